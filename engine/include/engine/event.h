@@ -1,0 +1,111 @@
+// Touch and key input.
+//
+// One touch at a time. Listeners registered with scene-graph priority are
+// asked topmost first: in the reverse of the drawing order of their nodes.
+// A listener that claims a touch (onTouchBegan returns true) receives its
+// moves and its end; a claiming listener that swallows hides the touch from
+// the listeners after it. Listeners of nodes that are not running are
+// skipped. While the director runs a scene transition, input is ignored.
+//
+// Locations are in design units, origin bottom left.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Node;
+
+/// Key codes delivered to key listeners. The back key (Escape on the
+/// desktop, Back on the phone) is 6.
+enum KeyCode : int { KEY_NONE = 0, KEY_BACK = 6, KEY_ENTER = 35, KEY_SPACE = 59 };
+
+class Touch {
+public:
+    int getId() const { return id_; }
+    /// Where the touch is now, in design units.
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+
+    // Set by the dispatcher.
+    void setTouchInfo(int id, const Vec2& location, bool isStart);
+
+private:
+    int id_ = 0;
+    Vec2 location_, previous_, start_;
+};
+
+class EventListener : public Ref {
+public:
+    Node* getNode() const { return node_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    bool isRegistered() const { return registered_; }
+
+    // Set by the dispatcher.
+    void attach(Node* node) { node_ = node; registered_ = node != nullptr; }
+    void detach() { registered_ = false; }
+
+private:
+    Node* node_ = nullptr;  // non-owning; the node removes its listeners
+    bool enabled_ = true;
+    bool registered_ = false;
+};
+
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+    /// Claims the touch by returning true.
+    std::function<bool(Touch*)> onTouchBegan;
+    std::function<void(Touch*)> onTouchMoved;
+    std::function<void(Touch*)> onTouchEnded;
+    std::function<void(Touch*)> onTouchCancelled;
+    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+    bool isSwallowTouches() const { return swallow_; }
+
+private:
+    bool swallow_ = false;
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    std::function<void(int keyCode)> onKeyPressed;
+    std::function<void(int keyCode)> onKeyReleased;
+};
+
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    /// Retains `listener`; it hears events while `node` is running.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    /// Removes every listener registered for `node` (not its children).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    std::size_t getListenerCount() const;
+
+    // Input from the platform shell (design units). Ignored while the
+    // director is in a transition.
+    void dispatchTouchBegan(int id, const Vec2& location);
+    void dispatchTouchMoved(int id, const Vec2& location);
+    void dispatchTouchEnded(int id, const Vec2& location);
+    void dispatchTouchCancelled(int id, const Vec2& location);
+    void dispatchKeyPressed(int keyCode);
+    void dispatchKeyReleased(int keyCode);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// GraphicsDevice: the drawing interface under the renderer. Back ends: GLES2
+// (GLSL ES 1.00, so WebGL can share it) and a recording one for tests.
+//
+// Custom draw commands call it directly, the way a GL program would: select
+// a built-in program, load the standard matrix uniforms, enable attributes,
+// bind a texture, point the attributes at client arrays, draw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class BlendFactor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha, SrcColor, OneMinusSrcColor };
+
+struct BlendFunc {
+    BlendFactor src = BlendFactor::SrcAlpha;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+    bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    /// Source alpha, one minus source alpha: ordinary images.
+    static const BlendFunc ALPHA_NON_PREMULTIPLIED;
+    /// Source alpha, one: glows.
+    static const BlendFunc ADDITIVE;
+};
+
+enum class BuiltinProgram {
+    /// Position + texture coordinate, no per-vertex colour (custom commands).
+    PositionTexture,
+    /// Position + texture coordinate + colour (sprites, labels, colour layers).
+    PositionTextureColor,
+};
+
+enum class VertexAttrib { Position = 0, Color = 1, TexCoord = 2 };
+enum class Primitive { Triangles, TriangleStrip };
+
+using TextureId = uint32_t;
+
+/// One vertex of a batched quad: position (design units, world space),
+/// colour (premultiplied by nothing; alpha is the opacity), texture coordinate.
+struct QuadVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+
+    /// Uploads RGBA8 pixels (top row first); returns a non-zero id.
+    virtual TextureId createTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void deleteTexture(TextureId id) = 0;
+
+    /// Starts a frame of `pixelWidth` x `pixelHeight` cleared to `clear`.
+    virtual void beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) = 0;
+    virtual void endFrame() = 0;
+
+    virtual void useProgram(BuiltinProgram program) = 0;
+    /// Loads the standard matrix uniform (projection * model-view) of the current program.
+    virtual void setMatrixUniforms(const Mat4& modelView, const Mat4& projection) = 0;
+    /// Enables exactly the attributes given, disables the others.
+    virtual void enableAttributes(bool position, bool color, bool texCoord) = 0;
+    virtual void bindTexture(int unit, TextureId id) = 0;
+    virtual void setBlendFunc(const BlendFunc& blend) = 0;
+    /// Points an attribute at client memory: `components` floats per vertex, tightly packed.
+    virtual void setAttribPointer(VertexAttrib attrib, int components, const float* data, int vertexCount) = 0;
+    virtual void drawArrays(Primitive primitive, int first, int count) = 0;
+    /// Draws `count` quads (4 vertices each, as two triangles) in one call,
+    /// with the current program, texture and blend.
+    virtual void drawQuads(const QuadVertex* vertices, int quadCount) = 0;
+
+    /// Reads the frame just drawn as RGBA8, top row first; false if unsupported.
+    virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) { (void)width; (void)height; (void)rgba; return false; }
+};
+
+/// A device that draws nothing and records every call, for tests.
+class RecordingGraphicsDevice : public GraphicsDevice {
+public:
+    struct Call {
+        std::string op;             // "useProgram", "setMatrixUniforms", "enableAttributes", "bindTexture",
+                                    // "setBlendFunc", "setAttribPointer", "drawArrays", "drawQuads",
+                                    // "createTexture", "deleteTexture", "beginFrame", "endFrame"
+        BuiltinProgram program = BuiltinProgram::PositionTextureColor;
+        TextureId texture = 0;
+        BlendFunc blend;
+        VertexAttrib attrib = VertexAttrib::Position;
+        Primitive primitive = Primitive::Triangles;
+        int first = 0, count = 0, components = 0;
+        bool position = false, color = false, texCoord = false;
+        std::vector<float> data;        // setAttribPointer: the floats; drawQuads: x, y, u, v per vertex
+        std::vector<uint8_t> colors;    // drawQuads: r, g, b, a per vertex
+        Mat4 modelView, projection;
+    };
+
+    TextureId createTexture(int width, int height, const uint8_t* rgba) override;
+    void deleteTexture(TextureId id) override;
+    void beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) override;
+    void endFrame() override;
+    void useProgram(BuiltinProgram program) override;
+    void setMatrixUniforms(const Mat4& modelView, const Mat4& projection) override;
+    void enableAttributes(bool position, bool color, bool texCoord) override;
+    void bindTexture(int unit, TextureId id) override;
+    void setBlendFunc(const BlendFunc& blend) override;
+    void setAttribPointer(VertexAttrib attrib, int components, const float* data, int vertexCount) override;
+    void drawArrays(Primitive primitive, int first, int count) override;
+    void drawQuads(const QuadVertex* vertices, int quadCount) override;
+
+    /// Calls since the last clear (beginFrame does not clear).
+    const std::vector<Call>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+    /// Set to false to keep only the counts (benchmarks).
+    void setRecording(bool on) { recording_ = on; }
+
+private:
+    std::vector<Call> calls_;
+    TextureId nextId_ = 1;
+    bool recording_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Renderer: collects draw commands in visit order during a frame, then runs
+// them on the graphics device. Consecutive quads that share texture, blend
+// and program go out as one draw call. A custom command runs its callback
+// in its place in the order; during it the current model-view is the
+// identity (world space, design units) and the projection maps the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/graphics.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// A command whose callback issues graphics calls directly.
+class CustomCommand {
+public:
+    /// Resets the command for this frame; only global z-order 0 is used.
+    void init(float globalZOrder) { globalZOrder_ = globalZOrder; }
+    std::function<void()> func;
+    float getGlobalZOrder() const { return globalZOrder_; }
+
+private:
+    float globalZOrder_ = 0;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int vertices = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    /// Queues a textured quad; vertices in world space (bottom left, bottom
+    /// right, top left, top right). A null texture draws a white texture,
+    /// i.e. a solid quad in the vertex colour.
+    void addQuad(Texture2D* texture, const BlendFunc& blend, const QuadVertex vertices[4]);
+    /// Queues a custom command (kept by pointer: it must live until render()).
+    void addCustomCommand(CustomCommand* command);
+
+    /// Runs the queued commands on `device` and empties the queue.
+    void render(GraphicsDevice& device, int pixelWidth, int pixelHeight);
+    /// Drops the queued commands without drawing.
+    void clearCommands();
+
+    const Mat4& getModelView() const { return modelView_; }
+    const Mat4& getProjection() const { return projection_; }
+    void setProjection(const Mat4& projection) { projection_ = projection; }
+
+    /// Counts of the last render().
+    const RenderStats& getLastStats() const { return lastStats_; }
+
+private:
+    struct Impl;
+    Impl* impl_;
+    Mat4 modelView_, projection_;
+    RenderStats lastStats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// SettingsStore: the key-value store of saved progress. Missing keys read as
+// the default (0 / false). Every write is meant to be followed by flush();
+// a value whose flush returned survives a crash of the process.
+//
+// Back ends: in memory (tests) and SQLite (one database file in a folder of
+// its own; rollback journal, synchronous=FULL; a corrupt file is moved aside
+// under a dated name and a fresh store starts; a failed write logs once and
+// the value stays in memory).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    /// The installed store (an in-memory one until a shell sets another).
+    static SettingsStore* getInstance();
+    /// Installs `store` (owned from now on; null restores a fresh in-memory one).
+    static void setInstance(std::unique_ptr<SettingsStore> store);
+
+    virtual int getIntegerForKey(const std::string& key, int defaultValue = 0) = 0;
+    virtual void setIntegerForKey(const std::string& key, int value) = 0;
+    virtual bool getBoolForKey(const std::string& key, bool defaultValue = false) = 0;
+    virtual void setBoolForKey(const std::string& key, bool value) = 0;
+    /// Makes every write so far durable.
+    virtual void flush() = 0;
+};
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) override;
+    void setIntegerForKey(const std::string& key, int value) override;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) override;
+    void setBoolForKey(const std::string& key, bool value) override;
+    void flush() override { ++flushes_; }
+    int flushCount() const { return flushes_; }
+    const std::map<std::string, std::string>& values() const { return values_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    int flushes_ = 0;
+};
+
+/// Opens (or creates) the SQLite store "settings.sqlite" in `directory`
+/// (created if missing). Never null: on an unusable location it logs one
+/// line and keeps values in memory.
+std::unique_ptr<SettingsStore> openSqliteSettingsStore(const std::string& directory);
+
+}  // namespace engine
