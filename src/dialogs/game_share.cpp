@@ -1,0 +1,4 @@
+#include "dialogs/game_share.h"
+
+GameShare* GameShare::create() { return engine::createAutoreleased<GameShare>(); }
+bool GameShare::init() { return engine::Layer::init(); }
