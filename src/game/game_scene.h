@@ -1,0 +1,48 @@
+// GameScene: the screen on which one level is played: night sky, star field,
+// top bar with the level number, pause and answer buttons, and the play field.
+// It opens the pause and answer dialogs and leaves for the result screen or
+// the map.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/layer.h"
+
+namespace engine {
+class Scene;
+}
+
+class GameScene : public engine::LayerColor {
+public:
+    /// The scene a level is played in, with its two mission reports; an empty
+    /// scene if the game scene cannot be built.
+    static engine::Scene* createScene();
+    /// The game scene layer (autoreleased), or null.
+    static GameScene* create();
+    bool init() override;
+
+    /// Creates the play field (tag 1000) and adds it.
+    void initGameLayer();
+    /// Pause button: opens the pause dialog (tag 1010).
+    void gamePause();
+    /// Answer button: opens the answer dialog (tag 1030) and highlights the button.
+    void gameShare();
+    /// Highlights the answer button (image, wiggle, glow) once until reset.
+    void tipPlayer();
+    /// Makes the play field display the answer layout.
+    void showTips();
+    /// Returns the answer button and the play field's hint timer to rest.
+    void resetTipPlayer();
+    /// Leaves the level for the map under a 1.0 s fade.
+    void gamePauseClose();
+    /// Leaves the completed level for the result screen under a 1.0 s fade.
+    void gameOver();
+    /// Key-released handler: the back key leaves for the map.
+    void onKeyReleased(int keyCode);
+
+    /// True while the answer button shows its highlighted image.
+    bool isTipHighlighted() const { return tipHighlighted_; }
+
+private:
+    bool tipHighlighted_ = false;
+};

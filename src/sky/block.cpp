@@ -1,0 +1,3 @@
+#include "sky/block.h"
+
+Block::Block(const std::string& file) { initWithFile(file); }
