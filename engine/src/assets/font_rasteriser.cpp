@@ -1,0 +1,202 @@
+#include "assets/font_rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+
+struct Font {
+    std::string data;
+    stbtt_fontinfo info{};
+    bool ok = false;
+};
+
+Font* loadFont(const std::string& fontFile) {
+    static std::map<std::string, std::unique_ptr<Font>> fonts;
+    auto found = fonts.find(fontFile);
+    if (found != fonts.end()) return found->second->ok ? found->second.get() : nullptr;
+    auto font = std::make_unique<Font>();
+    if (FileUtils::getInstance()->getContents(fontFile, font->data)) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(font->data.data());
+        int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+        font->ok = offset >= 0 && stbtt_InitFont(&font->info, bytes, offset) != 0;
+        if (!font->ok) ENGINE_LOGE("label", "font \"%s\" cannot be read; its labels stay blank", fontFile.c_str());
+    }
+    // Missing fonts are remembered as well, so they are looked up (and logged) once.
+    Font* result = font->ok ? font.get() : nullptr;
+    fonts[fontFile] = std::move(font);
+    return result;
+}
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = 0;
+        int extra = 0;
+        if (c < 0x80) { cp = c; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        if (i + extra >= s.size()) { out.push_back(0xFFFD); break; }  // cut short
+        bool bad = false;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) { bad = true; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (bad) { out.push_back(0xFFFD); ++i; continue; }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+struct Layout {
+    Font* font;
+    float scale;
+
+    float advance(uint32_t cp, uint32_t next) const {
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&font->info, static_cast<int>(cp), &adv, &lsb);
+        float w = adv * scale;
+        if (next) w += stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(cp), static_cast<int>(next)) * scale;
+        return w;
+    }
+    float width(const std::vector<uint32_t>& line) const {
+        float w = 0;
+        for (size_t i = 0; i < line.size(); ++i) w += advance(line[i], i + 1 < line.size() ? line[i + 1] : 0);
+        return w;
+    }
+};
+
+// Splits on "\n"; with a box width, also breaks between words that would overflow it.
+std::vector<std::vector<uint32_t>> breakLines(const std::vector<uint32_t>& text, const Layout& layout, int boxWidth) {
+    std::vector<std::vector<uint32_t>> lines(1);
+    for (uint32_t cp : text) {
+        if (cp == '\n') lines.emplace_back();
+        else if (cp != '\r') lines.back().push_back(cp);
+    }
+    if (boxWidth <= 0) return lines;
+    std::vector<std::vector<uint32_t>> wrapped;
+    for (auto& line : lines) {
+        std::vector<uint32_t> current;
+        size_t i = 0;
+        while (i < line.size()) {
+            size_t end = i;
+            while (end < line.size() && line[end] != ' ') ++end;
+            std::vector<uint32_t> candidate = current;
+            if (!candidate.empty()) candidate.push_back(' ');
+            candidate.insert(candidate.end(), line.begin() + i, line.begin() + end);
+            if (!current.empty() && layout.width(candidate) > boxWidth) {
+                wrapped.push_back(current);
+                current.assign(line.begin() + i, line.begin() + end);
+            } else {
+                current = std::move(candidate);
+            }
+            i = end + 1;
+        }
+        wrapped.push_back(current);
+    }
+    return wrapped;
+}
+
+}  // namespace
+
+bool fontAvailable(const std::string& fontFile) { return loadFont(fontFile) != nullptr; }
+
+bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request, TextBitmap& out) {
+    out = TextBitmap{};
+    Font* font = loadFont(fontFile);
+    if (!font) {
+        out.width = std::max(0, request.boxWidth);
+        out.height = std::max(0, request.boxHeight);
+        out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+        return false;
+    }
+    Layout layout{font, stbtt_ScaleForMappingEmToPixels(&font->info, request.pixelSize)};
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &gap);
+    float lineHeight = std::ceil((ascent - descent + gap) * layout.scale);
+    float baseline = std::round(ascent * layout.scale);
+
+    auto codepoints = decodeUtf8(request.text);
+    if (codepoints.empty()) {
+        out.width = std::max(0, request.boxWidth);
+        out.height = std::max(0, request.boxHeight);
+        out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+        return true;
+    }
+    auto lines = breakLines(codepoints, layout, request.boxWidth);
+    std::vector<float> widths;
+    float widest = 0;
+    for (auto& l : lines) {
+        widths.push_back(layout.width(l));
+        widest = std::max(widest, widths.back());
+    }
+    float textHeight = lineHeight * lines.size();
+    out.width = request.boxWidth > 0 ? request.boxWidth : std::max(1, static_cast<int>(std::ceil(widest)));
+    out.height = request.boxHeight > 0 ? request.boxHeight : static_cast<int>(textHeight);
+    std::vector<uint8_t> coverage(static_cast<size_t>(out.width) * out.height, 0);
+
+    float top = 0;
+    if (request.vAlign == TextVAlignment::Center) top = std::floor((out.height - textHeight) / 2);
+    else if (request.vAlign == TextVAlignment::Bottom) top = out.height - textHeight;
+
+    std::vector<uint8_t> glyph;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const auto& line = lines[li];
+        float x = 0;
+        if (request.hAlign == TextHAlignment::Center) x = std::floor((out.width - widths[li]) / 2);
+        else if (request.hAlign == TextHAlignment::Right) x = out.width - widths[li];
+        float y = top + li * lineHeight + baseline;
+        for (size_t i = 0; i < line.size(); ++i) {
+            int cp = static_cast<int>(line[i]);
+            float fx = x - std::floor(x);
+            int x0, y0, x1, y1;
+            stbtt_GetCodepointBitmapBoxSubpixel(&font->info, cp, layout.scale, layout.scale, fx, 0, &x0, &y0, &x1, &y1);
+            int gw = x1 - x0, gh = y1 - y0;
+            if (gw > 0 && gh > 0) {
+                glyph.assign(static_cast<size_t>(gw) * gh, 0);
+                stbtt_MakeCodepointBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, layout.scale, layout.scale,
+                                                  fx, 0, cp);
+                int ox = static_cast<int>(std::floor(x)) + x0, oy = static_cast<int>(y) + y0;
+                for (int gy = 0; gy < gh; ++gy) {
+                    int py = oy + gy;
+                    if (py < 0 || py >= out.height) continue;
+                    for (int gx = 0; gx < gw; ++gx) {
+                        int px = ox + gx;
+                        if (px < 0 || px >= out.width) continue;
+                        uint8_t& dst = coverage[static_cast<size_t>(py) * out.width + px];
+                        dst = std::max(dst, glyph[static_cast<size_t>(gy) * gw + gx]);
+                    }
+                }
+            }
+            x += layout.advance(line[i], i + 1 < line.size() ? line[i + 1] : 0);
+        }
+    }
+    out.rgba.resize(coverage.size() * 4);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        out.rgba[i * 4 + 0] = out.rgba[i * 4 + 1] = out.rgba[i * 4 + 2] = 255;
+        out.rgba[i * 4 + 3] = coverage[i];
+    }
+    return true;
+}
+
+}  // namespace engine

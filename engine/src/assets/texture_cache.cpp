@@ -1,0 +1,44 @@
+#include "engine/texture.h"
+
+#include "assets/image_decode.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine {
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    auto found = textures_.find(file);
+    if (found != textures_.end()) return found->second.get();
+
+    std::string bytes, error;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    bool ok = false;
+    // A missing file is logged by the lookup itself, once per name.
+    if (!FileUtils::getInstance()->getContents(file, bytes)) {
+        ok = false;
+    } else if (!decodeImage(bytes, w, h, rgba, error)) {
+        ENGINE_LOGE("texture", "image \"%s\" cannot be decoded (%s); drawing a placeholder", file.c_str(),
+                    error.c_str());
+    } else {
+        ok = true;
+    }
+    if (!ok) rgba = placeholderPixels(w, h);
+    Texture2D* texture = Texture2D::createWithPixels(w, h, rgba.data());
+    texture->setPlaceholder(!ok);
+    // Placeholders are cached too, so a missing file logs once.
+    textures_[file] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto found = textures_.find(file);
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine
