@@ -4,6 +4,7 @@
 // one in tests, a JSON-lines file on the desktop when asked for.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ Sink* getSink();
 
 /// The host's Java VM, handed over by the start entry (may be null).
 void setJavaVM(void* vm);
+/// The VM last handed over, or null.
+void* getJavaVM();
+
+/// A sink appending one JSON object per report, one per line, to the file at
+/// `path` (created if missing; each line is flushed at once). Null when the
+/// file cannot be opened (logged).
+std::unique_ptr<Sink> openJsonLinesSink(const std::string& path);
+
+/// When the environment variable NOLVA_ANALYTICS_LOG names a file, installs a
+/// JSON-lines sink writing to it (a relative name lands in the data
+/// directory, engine::FileUtils' writable path, when one is set) and returns
+/// true; otherwise leaves the sink alone.
+bool installFromEnvironment();
 
 void start(const std::string& appKey, const std::string& channel);
 /// The device id the service reports (stable per installation).

@@ -1,0 +1,104 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bridge/analytics.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace analytics {
+
+namespace {
+const char* const kTag = "Analytics";
+
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);  // UTF-8 passes through as is
+                }
+        }
+    }
+    out += '"';
+}
+
+void appendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";  // JSON has no NaN or infinity
+        return;
+    }
+    char digits[32];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+class JsonLinesSink : public Sink {
+public:
+    explicit JsonLinesSink(std::FILE* file) : file_(file) {}
+    ~JsonLinesSink() override { std::fclose(file_); }
+
+    void report(const Report& r) override {
+        std::string line = "{\"kind\":";
+        appendJsonString(line, r.kind);
+        line += ",\"name\":";
+        appendJsonString(line, r.name);
+        line += ",\"detail\":";
+        appendJsonString(line, r.detail);
+        line += ",\"count\":" + std::to_string(r.count);
+        line += ",\"price\":";
+        appendJsonNumber(line, r.price);
+        line += "}\n";
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fflush(file_);  // a report is kept even if the game dies right after
+    }
+
+private:
+    std::FILE* file_;
+};
+
+std::unique_ptr<Sink> gInstalled;
+}  // namespace
+
+std::unique_ptr<Sink> openJsonLinesSink(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr) {
+        ENGINE_LOGW(kTag, "cannot open analytics log %s", path.c_str());
+        return nullptr;
+    }
+    return std::make_unique<JsonLinesSink>(file);
+}
+
+bool installFromEnvironment() {
+    const char* name = std::getenv("NOLVA_ANALYTICS_LOG");
+    if (name == nullptr || *name == '\0') return false;
+    std::string path = name;
+    const std::string& dataDir = engine::FileUtils::getInstance()->getWritablePath();
+    if (path[0] != '/' && !dataDir.empty()) {
+        path = dataDir.back() == '/' ? dataDir + path : dataDir + "/" + path;
+    }
+    std::unique_ptr<Sink> sink = openJsonLinesSink(path);
+    if (!sink) return false;
+    if (getSink() == gInstalled.get()) setSink(nullptr);
+    gInstalled = std::move(sink);
+    setSink(gInstalled.get());
+    ENGINE_LOGI(kTag, "analytics reports go to %s", path.c_str());
+    return true;
+}
+
+}  // namespace analytics
