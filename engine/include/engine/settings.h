@@ -6,6 +6,12 @@
 // its own; rollback journal, synchronous=FULL; a corrupt file is moved aside
 // under a dated name and a fresh store starts; a failed write logs once and
 // the value stays in memory).
+//
+// Values are kept as text. Ints are 32-bit; stored text that is not a whole
+// decimal number (spaces around it allowed) or lies outside 32 bits reads as
+// the default. Bools are written "true"/"false"; "true", "yes", "on" or a
+// non-zero number read true, "false", "no", "off" or 0 read false (any case),
+// anything else reads as the default.
 #pragma once
 
 #include <map>
