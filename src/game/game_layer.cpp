@@ -1,37 +1,602 @@
 #include "game/game_layer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "data/link_test.h"
+#include "data/user_data.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
+#include "game/game_function.h"
+#include "game/game_scene.h"
+
+namespace {
+
+constexpr int kAnswerLabelTag = 10000;
+constexpr int kDoneLightTag = 101;
+constexpr int kRingGlowTag = 1;
+constexpr int kLitTag = 1;
+constexpr int kGlowTag = 2;
+constexpr int kAnswerHandOffset = 1000;
+constexpr uint8_t kRingRestOpacity = 169;
+
+const char* const kFont = "Designosaur-Regular.otf";
+const char* const kSpot1Hint = "Drag the ring to link all stars.";
+const char* const kSpot1Done = "Tap the green button to complete the level";
+const engine::Color3B kHintColour(62, 200, 255);
+const engine::Color3B kHintDoneColour(60, 255, 0);
+
+engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
+
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    return engine::Vec2(s.width / 2, s.height / 2);
+}
+
+// Scale that makes a full-window picture cover the window.
+float coverScale(const engine::Node* node) {
+    const engine::Size win = winSize();
+    const engine::Size& s = node->getContentSize();
+    if (s.width <= 0 || s.height <= 0) return 1.0f;
+    return std::max(win.width / s.width, win.height / s.height);
+}
+
+}  // namespace
 
 GameLayer* GameLayer::create() { return engine::createAutoreleased<GameLayer>(); }
+
 GameLayer::~GameLayer() = default;
-void GameLayer::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) {
-    Node::draw(renderer, transform, flags);
+
+bool GameLayer::init() {
+    if (!Layer::init()) return false;
+    won_ = false;
+    const engine::Size win = winSize();
+
+    doneGlow_ = engine::Sprite::create("game_starlight_green.png");
+    doneGlow_->setScale(5.0f);
+    doneGlow_->setOpacity(0);
+    addChild(doneGlow_, 100);
+
+    auto* doneButton = engine::MenuItemImage::create("btn_done.png", "btn_done_on.png", [this] { gameWin(); });
+    const float b = doneButton->getContentSize().height;
+    doneButton->setPosition(win.width / 2, win.height - b / 2);
+    doneGlow_->setPosition(doneButton->getPosition());
+
+    doneMenu_ = engine::Menu::create({doneButton});
+    doneMenu_->setPosition(0, 0);
+    doneMenu_->setVisible(false);
+    doneMenu_->setOpacity(0);
+    addChild(doneMenu_, 1);
+
+    hintLabel_ = nullptr;
+    hintTimer_ = 0;
+    handTimer_ = 0;
+    touching_ = false;
+    doneShown_ = false;
+    showAnswer_ = false;
+
+    playLayer_ = engine::Layer::create();
+    playLayer_->setPosition(0, 0);
+    addChild(playLayer_, 0);
+
+    initLevelLayer();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
+    listener->setSwallowTouches(false);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
 }
-void GameLayer::update(float) {}
-bool GameLayer::init() { return Layer::init(); }
-bool GameLayer::onTouchBegan(engine::Touch*) { return true; }
-void GameLayer::onTouchMoved(engine::Touch*) {}
-void GameLayer::onTouchEnded(engine::Touch*) {}
-void GameLayer::onDraw(const engine::Mat4&, uint32_t) {}
-void GameLayer::initLevelLayer() {}
+
+void GameLayer::initLevelLayer() {
+    ENGINE_LOGD("main", "GameLayer::initLevelLayer");
+    scheduleUpdate();
+
+    draggedRing_ = nullptr;
+    playLayer_->removeAllChildren();
+    rings_.clear();
+    stars_.clear();
+    hiddenStars_.clear();
+    answerRings_.clear();
+
+    UserData* data = UserData::getInstance();
+    const int spot = data->getLevel();
+    const engine::Size win = winSize();
+
+    if (spot < 4) {
+        const char* text = spot == 1 ? kSpot1Hint : spot == 2 ? "Find the hidden stars." : "Find 3 hidden stars to get a gem!";
+        hintLabel_ = engine::Label::createWithTTF(text, kFont, 14);
+        hintLabel_->setTextColor(kHintColour);
+        hintLabel_->setPosition(win.width / 2, win.height - 70);
+        addChild(hintLabel_, 0);
+    }
+
+    engine::Label* answerLabel = engine::Label::createWithTTF("Tap anywhere to close answer", kFont, 14);
+    answerLabel->setTextColor(engine::Color3B(10, 250, 62));
+    answerLabel->setPosition(win.width / 2, win.height - 90);
+    answerLabel->setVisible(false);
+    answerLabel->setTag(kAnswerLabelTag);
+    addChild(answerLabel, 0);
+
+    const int trueLevel = data->getTrueLevel(spot);
+    rings_ = data->getBallMoveByLevel(trueLevel);
+    stars_ = data->getBallLightByLevel(trueLevel);
+    hiddenStars_ = data->getBallStarByLevel(trueLevel);
+    answerRings_ = data->getBallMoveTipByLevel(trueLevel);
+
+    answerHands_.clear();
+    ringSprites_.clear();
+    starSprites_.clear();
+    hiddenStarSprites_.clear();
+
+    for (const SBallMove& ring : rings_) {
+        engine::Sprite* sprite = engine::Sprite::create("game_hand.png");
+        sprite->setOpacity(kRingRestOpacity);
+        sprite->setTag(ring.id);
+        sprite->setPosition(ring.position);
+        playLayer_->addChild(sprite, 1);
+
+        engine::Sprite* glow = engine::Sprite::create("game_hand_on.png");
+        glow->setPosition(centreOf(sprite));
+        glow->setOpacity(0);
+        glow->setTag(kRingGlowTag);
+        sprite->addChild(glow);
+        ringSprites_.emplace_back(sprite);
+    }
+
+    if (spot == 1 && !rings_.empty()) {
+        helpHand_ = engine::Sprite::create("help_hand.png");
+        helpHand_->setOpacity(0);
+        helpHand_->setAnchorPoint(engine::Vec2(0.1f, 0.8f));
+        helpHand_->setPosition(rings_.front().position);
+        addChild(helpHand_, 0);
+    }
+
+    for (const SBallMove& answer : answerRings_) {
+        engine::Sprite* hand = engine::Sprite::create("game_hand_tips.png");
+        hand->setVisible(false);
+        hand->setTag(answer.id + kAnswerHandOffset);
+        hand->setPosition(answer.position);
+        playLayer_->addChild(hand, 1);
+        answerHands_.emplace_back(hand);
+    }
+
+    for (const engine::Vec2& p : stars_) {
+        engine::Sprite* star = engine::Sprite::create("game_dot_off.png");
+        star->setPosition(p);
+        star->setTag(0);
+        star->setScale(0.7f);
+        playLayer_->addChild(star, 0);
+
+        engine::Sprite* lit = engine::Sprite::create("game_dot_on.png");
+        lit->setPosition(centreOf(star));
+        lit->setScale(1.0f);
+        lit->setOpacity(0);
+        lit->setTag(kLitTag);
+        star->addChild(lit);
+
+        engine::Sprite* glow = engine::Sprite::create("game_starlight_bule_1.png");
+        glow->setPosition(centreOf(star));
+        glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+        glow->setOpacity(0);
+        glow->setScale(1.0f);
+        glow->setTag(kGlowTag);
+        star->addChild(glow);
+        starSprites_.emplace_back(star);
+    }
+
+    for (const engine::Vec2& p : hiddenStars_) {
+        engine::Sprite* star = engine::Sprite::create("game_star_off.png");
+        star->setPosition(p);
+        star->setTag(0);
+        star->setVisible(false);
+        playLayer_->addChild(star, 0);
+
+        engine::Sprite* lit = engine::Sprite::create("game_star_on.png");
+        lit->setPosition(centreOf(star));
+        lit->setOpacity(0);
+        lit->setTag(kLitTag);
+        star->addChild(lit);
+
+        engine::Sprite* glow = engine::Sprite::create("game_starlight_yellow_1.png");
+        glow->setPosition(centreOf(star));
+        glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+        glow->setOpacity(0);
+        glow->setTag(kGlowTag);
+        star->addChild(glow);
+        hiddenStarSprites_.emplace_back(star);
+    }
+}
+
 void GameLayer::setObjVisible(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
-void GameLayer::moveFirstHand() {}
-void GameLayer::tipPlayer() {}
+
+// ---- touches and hints ------------------------------------------------------
+
+bool GameLayer::onTouchBegan(engine::Touch* touch) {
+    ENGINE_LOGD("main", "GameScene::onTouchBegan");
+    touching_ = true;
+    showAnswer_ = false;  // any touch closes the answer
+    handTimer_ = 0;
+    if (helpHand_) {
+        helpHand_->stopAllActions();
+        helpHand_->runAction(engine::FadeOut::create(0.3f));
+    }
+
+    const engine::Vec2 location = touch->getLocation();
+    draggedRing_ = nullptr;
+    // The first ring in ring order within one image width wins, even if a later one is closer.
+    for (const auto& ring : ringSprites_) {
+        grabOffset_ = ring->getPosition() - location;
+        if (grabOffset_.length() < ring->getContentSize().width) {
+            draggedRing_ = ring.get();
+            break;
+        }
+    }
+
+    if (draggedRing_) {
+        draggedRing_->stopAllActions();
+        draggedRing_->runAction(engine::FadeTo::create(0.2f, 255));
+        if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {
+            glow->stopAllActions();
+            glow->runAction(engine::FadeTo::create(0.4f, 255));
+        }
+    }
+    return true;
+}
+
+void GameLayer::onTouchMoved(engine::Touch* touch) {
+    if (!draggedRing_) return;
+    const engine::Vec2 p = touch->getLocation();
+    // Grabbed right of centre: the ring snaps under the finger horizontally.
+    if (grabOffset_.x < 0) grabOffset_.x = 0;
+    draggedRing_->setPosition(p + grabOffset_);
+    const float w = winSize().width;
+    if (draggedRing_->getPositionX() > w) draggedRing_->setPositionX(w);
+}
+
+void GameLayer::onTouchEnded(engine::Touch*) {
+    touching_ = false;
+    if (!draggedRing_) return;
+    if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::FadeOut::create(0.2f));
+    }
+    draggedRing_->stopAllActions();
+    draggedRing_->runAction(engine::FadeTo::create(0.4f, kRingRestOpacity));
+}
+
+void GameLayer::hintStep(float dt) {
+    if (doneMenu_->isVisible()) return;
+    if (UserData::getInstance()->getLevel() == 1 && !touching_) {
+        if (static_cast<double>(handTimer_) > 0.1) {
+            handTimer_ = 0;
+            touching_ = true;  // marks the hand as playing
+            engine::Node* firstRing = rings_.empty() ? nullptr : playLayer_->getChildByTag(rings_.front().id);
+            if (helpHand_ && firstRing) {
+                helpHand_->stopAllActions();
+                helpHand_->setPosition(firstRing->getPosition());
+                helpHand_->runAction(engine::Sequence::create({engine::CallFunc::create([this] { moveFirstHand(); })}));
+            }
+        }
+        handTimer_ += dt;
+    } else if (!hintGiven_) {
+        hintTimer_ += dt;
+        if (hintTimer_ > 60.0f) {
+            hintTimer_ = 0;
+            hintGiven_ = true;
+            tipPlayer();
+        }
+    }
+}
+
+void GameLayer::moveFirstHand() {
+    if (!helpHand_ || rings_.empty() || stars_.empty()) return;
+    engine::Node* firstRing = playLayer_->getChildByTag(rings_.front().id);
+    if (!firstRing) return;
+    const engine::Vec2 a = firstRing->getPosition();
+    const engine::Vec2 b = stars_.front();
+    helpHand_->setPosition(a);
+
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const float d = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    float t = d / (winSize().width / 4);
+    if (t < 0.6f) t = 0.6f;
+
+    helpHand_->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::FadeIn::create(0.5f),
+        engine::MoveTo::create(t, b),
+        engine::FadeOut::create(0.5f),
+        engine::MoveTo::create(0.0f, a),
+        engine::DelayTime::create(0.2f),
+    })));
+}
+
+void GameLayer::tipPlayer() {
+    if (parentScene_) parentScene_->tipPlayer();
+}
+
 void GameLayer::setShowTip(bool) { showAnswer_ = true; }
+
 void GameLayer::resetTipPlayer() {
     hintGiven_ = false;
     hintTimer_ = 0;
 }
-bool GameLayer::CheckDot(const engine::Vec2&) { return showAnswer_; }
-void GameLayer::ShowDotAction(engine::Sprite*) {}
-void GameLayer::HideDotAction(engine::Sprite*) {}
-void GameLayer::ShowStarAction(engine::Sprite*) {}
-void GameLayer::HideStarAction(engine::Sprite*) {}
-void GameLayer::gameWin() {}
-void GameLayer::gameOver() {}
-void GameLayer::hintStep(float) {}
-void GameLayer::drawDashedLink(const engine::Vec2&, const engine::Vec2&, const engine::Vec2&, engine::Texture2D*,
-                               const engine::Mat4&, uint32_t) {}
-void GameLayer::playEffect(const char*) {}
+
+// ---- evaluation and completion ----------------------------------------------
+
+bool GameLayer::CheckDot(const engine::Vec2& p) {
+    if (showAnswer_) return true;
+    return isDotLinked(p, rings_, [this](int id, engine::Vec2& position, float& width) {
+        engine::Node* ring = playLayer_->getChildByTag(id);
+        if (!ring) return false;
+        position = ring->getPosition();
+        width = ring->getContentSize().width;
+        return true;
+    });
+}
+
+void GameLayer::playEffect(const char* file) {
+    if (!UserData::getInstance()->getSound()) return;
+    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void GameLayer::update(float dt) {
+    for (const auto& hand : answerHands_) hand->setVisible(showAnswer_);
+    for (const auto& ring : ringSprites_) ring->setVisible(!showAnswer_);
+
+    hintStep(dt);
+
+    UserData* data = UserData::getInstance();
+    std::size_t lit = 0;
+    for (const auto& star : starSprites_) {
+        if (CheckDot(star->getPosition())) {
+            ++lit;
+            if (star->getTag() == 0) {
+                star->setTag(1);
+                // Only draw the random number when a sound will be played.
+                if (data->getSound()) {
+                    const int k = static_cast<int>(engine::randomUnit() * 10);
+                    const char* file = k % 3 == 1   ? "sfx_game_bule_light_1.mp3"
+                                       : k % 3 == 2 ? "sfx_game_bule_light_2.mp3"
+                                                    : "sfx_game_bule_light_3.mp3";
+                    playEffect(file);
+                }
+                ShowDotAction(star.get());
+            }
+        } else if (star->getTag() == 1) {
+            star->setTag(0);
+            HideDotAction(star.get());
+        }
+    }
+
+    int found = 0;
+    for (const auto& star : hiddenStarSprites_) {
+        if (CheckDot(star->getPosition())) {
+            ++found;
+            if (star->getTag() == 0) {
+                star->setTag(1);
+                star->setVisible(true);  // once uncovered, it stays visible
+                playEffect("sfx_game_yellow_light.mp3");
+                ShowStarAction(star.get());
+            }
+        } else if (star->getTag() == 1) {
+            star->setTag(0);
+            HideStarAction(star.get());
+        }
+    }
+
+    const bool complete = lit == starSprites_.size() && lit >= 1;
+    const engine::Size win = winSize();
+    if (complete) {
+        data->setStar(found);
+        if (doneShown_ || showAnswer_) return;
+        doneShown_ = true;
+        handTimer_ = 0;
+
+        doneMenu_->setVisible(true);
+        doneMenu_->stopAllActions();
+        doneMenu_->runAction(engine::FadeIn::create(0.3f));
+        playEffect("sfx_game_done.mp3");
+
+        if (data->getLevel() == 1) {
+            doneGlow_->setVisible(true);
+            doneGlow_->setBlendFunc(engine::BlendFunc::ADDITIVE);
+            doneGlow_->runAction(engine::RepeatForever::create(
+                engine::Sequence::create({engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+            if (hintLabel_) {
+                hintLabel_->setTextColor(kHintDoneColour);
+                hintLabel_->setString(kSpot1Done);
+            }
+        }
+
+        if (engine::Node* light = getChildByTag(kDoneLightTag)) {
+            light->stopAllActions();
+            light->runAction(engine::FadeIn::create(0.3f));
+        } else {
+            engine::Sprite* doneLight = engine::Sprite::create("game_donelight.png");
+            doneLight->setPosition(win.width * 0.5f, win.height * 0.5f);
+            doneLight->setScale(coverScale(doneLight));
+            doneLight->setOpacity(0);
+            doneLight->runAction(engine::FadeIn::create(0.3f));
+            doneLight->setTag(kDoneLightTag);
+            addChild(doneLight, 0);
+        }
+    } else if (doneShown_) {
+        doneShown_ = false;
+        doneMenu_->stopAllActions();
+        engine::Menu* menu = doneMenu_;
+        doneMenu_->runAction(engine::Sequence::create({
+            engine::FadeOut::create(0.3f),
+            engine::CallFunc::create([this, menu] { setObjVisible(menu, false); }),
+        }));
+        doneGlow_->stopAllActions();
+        doneGlow_->setVisible(false);
+        if (engine::Node* light = getChildByTag(kDoneLightTag)) {
+            light->stopAllActions();
+            light->runAction(engine::FadeOut::create(0.3f));
+        }
+        if (data->getLevel() == 1 && hintLabel_) {
+            hintLabel_->setTextColor(kHintColour);
+            hintLabel_->setString(kSpot1Hint);
+        }
+    }
+}
+
+void GameLayer::ShowDotAction(engine::Sprite* star) {
+    if (engine::Node* lit = star->getChildByTag(kLitTag)) {
+        lit->stopAllActions();
+        lit->setOpacity(196);
+        lit->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 1.4f)}));
+    }
+    if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::FadeTo::create(0.3f, 128), engine::FadeOut::create(0.3f)}));
+    }
+    star->runAction(engine::FadeOut::create(0.1f));
+}
+
+void GameLayer::HideDotAction(engine::Sprite* star) {
+    if (engine::Node* lit = star->getChildByTag(kLitTag)) {
+        lit->stopAllActions();
+        lit->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 1.0f), engine::FadeOut::create(0.1f)}));
+    }
+    if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::FadeOut::create(0.3f));
+    }
+    star->runAction(engine::FadeIn::create(0.3f));
+}
+
+void GameLayer::ShowStarAction(engine::Sprite* star) {
+    if (engine::Node* lit = star->getChildByTag(kLitTag)) {
+        lit->stopAllActions();
+        lit->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::FadeTo::create(0.2f, 196)}));
+    }
+    if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::FadeTo::create(0.3f, 128), engine::FadeOut::create(0.3f)}));
+    }
+    star->setOpacity(128);
+}
+
+void GameLayer::HideStarAction(engine::Sprite* star) {
+    if (engine::Node* lit = star->getChildByTag(kLitTag)) {
+        lit->stopAllActions();
+        lit->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::FadeOut::create(0.2f)}));
+    }
+    if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::FadeOut::create(0.2f));
+    }
+    star->stopAllActions();
+    star->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::FadeOut::create(0.2f)}));
+}
+
+void GameLayer::gameWin() {
+    ENGINE_LOGD("main", "GameLayer::gameWin");
+    if (doneMenu_->getOpacity() < 250) return;  // still fading in
+    UserData* data = UserData::getInstance();
+    data->playBtnEffect();
+
+    unscheduleUpdate();
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    won_ = true;
+    for (const auto& ring : ringSprites_) ring->setVisible(false);
+
+    const int spot = data->getLevel();
+    data->setLevelStar(spot);
+    data->setLastUnlockLevel(spot + 1);
+    data->setLevel(spot + 1);
+
+    playLayer_->runAction(engine::Spawn::create({
+        engine::RotateTo::create(1.0f, 180.0f),
+        engine::ScaleTo::create(1.0f, 0.0f),
+        engine::Sequence::create({engine::DelayTime::create(0.6f), engine::CallFunc::create([this] { gameOver(); })}),
+    }));
+}
+
+void GameLayer::gameOver() {
+    ENGINE_LOGD("main", "GameLayer::gameOver");
+    if (parentScene_) parentScene_->gameOver();
+}
+
+// ---- drawing ------------------------------------------------------------------
+
+void GameLayer::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) {
+    lineCommand_.init(0);
+    lineCommand_.func = [this, transform, flags] { onDraw(transform, flags); };
+    renderer.addCustomCommand(&lineCommand_);
+    Layer::draw(renderer, transform, flags);
+}
+
+void GameLayer::onDraw(const engine::Mat4& transform, uint32_t flags) {
+    if (won_) return;
+    GameFunction::GetInstance();
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    engine::Texture2D* texture = cache->addImage("line_white.png");
+    const engine::Vec2 offset = playLayer_->getPosition();
+    engine::Node* answerLabel = getChildByTag(kAnswerLabelTag);
+
+    if (!showAnswer_) {
+        if (answerLabel) answerLabel->setVisible(false);
+        for (const SBallMove& ring : rings_) {
+            engine::Node* a = playLayer_->getChildByTag(ring.id);
+            if (!a) continue;
+            for (int v : ring.links) {
+                engine::Node* b = playLayer_->getChildByTag(v);
+                if (b) drawDashedLink(a->getPosition(), b->getPosition(), offset, texture, transform, flags);
+            }
+        }
+    } else {
+        texture = cache->addImage("line_tip.png");
+        if (answerLabel) answerLabel->setVisible(true);
+        for (const SBallMove& ring : answerRings_) {
+            engine::Node* a = playLayer_->getChildByTag(ring.id + kAnswerHandOffset);
+            if (!a) continue;
+            for (int v : ring.links) {
+                engine::Node* b = playLayer_->getChildByTag(v + kAnswerHandOffset);
+                if (b) drawDashedLink(a->getPosition(), b->getPosition(), offset, texture, transform, flags);
+            }
+        }
+    }
+}
+
+void GameLayer::drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& offset,
+                               engine::Texture2D* texture, const engine::Mat4& transform, uint32_t flags) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0f) return;  // no direction, nothing to draw
+    // Dashes 4 units long with gaps of 5, starting exactly at a.
+    const engine::Vec2 s(4 * dx / len, 4 * dy / len);
+    const engine::Vec2 g(5 * dx / len, 5 * dy / len);
+    const int n = static_cast<int>((len + 4 + 5) / 9);
+    const engine::Vec2 end(b.x + offset.x, b.y + offset.y);
+    GameFunction* function = GameFunction::GetInstance();
+    for (int i = 0; i < n; ++i) {
+        const float fi = static_cast<float>(i);
+        const engine::Vec2 p(a.x + offset.x + fi * s.x + fi * g.x, a.y + offset.y + fi * s.y + fi * g.y);
+        engine::Vec2 q(s.x + p.x, s.y + p.y);
+        // The last dash never passes the end point.
+        if ((s.x > 0 && end.x < q.x) || (s.x < 0 && end.x > q.x)) q.x = end.x;
+        if ((s.y > 0 && end.y < q.y) || (s.y < 0 && end.y > q.y)) q.y = end.y;
+        function->drawLine(function->TwoToFourPoint(p, q, 2.0f), texture, engine::Color3B(200, 200, 200), transform,
+                           flags != 0);
+    }
+}

@@ -1,21 +1,201 @@
 #include "game/game_scene.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "bridge/analytics.h"
+#include "data/user_data.h"
+#include "dialogs/game_over.h"
+#include "dialogs/game_pause.h"
+#include "dialogs/game_share.h"
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/transition.h"
+#include "game/game_layer.h"
+#include "map/level_map.h"
+#include "sky/sky_node.h"
+
+namespace {
+
+constexpr int kButtonMenuTag = 100;
+constexpr int kAnswerButtonTag = 101;
+constexpr int kAnswerGlowTag = 300;
+constexpr int kGameLayerTag = 1000;
+constexpr int kPauseDialogTag = 1010;
+constexpr int kAnswerDialogTag = 1030;
+constexpr int kWiggleActionTag = 200;
+constexpr int kGlowActionTag = 201;
+
+std::string formatLevel(const char* format, int level) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, level);
+    return text;
+}
+
+void fadeTo(engine::Scene* scene) {
+    if (!scene) return;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
+}
+
+}  // namespace
 
 engine::Scene* GameScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     GameScene* layer = GameScene::create();
     if (scene && layer) scene->addChild(layer, 1);
+
+    UserData* data = UserData::getInstance();
+    const int trueLevel = data->getTrueLevel(data->getLevel());
+    analytics::missionBegin(formatLevel("Lv.%d", trueLevel));
+    analytics::missionBegin(formatLevel("PLv.%d", trueLevel));
     return scene;
 }
+
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
-bool GameScene::init() { return LayerColor::initWithColor(engine::Color4B(0, 0, 0, 0)); }
-void GameScene::initGameLayer() {}
-void GameScene::gamePause() {}
-void GameScene::gameShare() {}
-void GameScene::tipPlayer() {}
-void GameScene::showTips() {}
-void GameScene::resetTipPlayer() {}
-void GameScene::gamePauseClose() {}
-void GameScene::gameOver() {}
-void GameScene::onKeyReleased(int) {}
+
+bool GameScene::init() {
+    if (!LayerColor::initWithColor(engine::Color4B(0, 0, 0, 0))) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    UserData* data = UserData::getInstance();
+
+    engine::Sprite* background = engine::Sprite::create("game_bg.jpg");
+    const engine::Size bg = background->getContentSize();
+    if (bg.width > 0 && bg.height > 0) background->setScale(std::max(win.width / bg.width, win.height / bg.height));
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, 0);
+
+    if (SkyNode* sky = SkyNode::create()) addChild(sky, 1);
+
+    engine::Sprite* topBar = engine::Sprite::create("game_top_line.png");
+    topBar->setPosition(win.width / 2, win.height - 30);
+    addChild(topBar, 0);
+
+    engine::Label* number =
+        engine::Label::createWithTTF(formatLevel("%d", data->getTrueLevel(data->getLevel())), "OliJo-Bold.ttf", 16);
+    number->setTextColor(engine::Color3B(128, 128, 128));
+    number->setPosition(topBar->getPosition());
+    addChild(number, 0);
+
+    engine::Sprite* answerGlow = engine::Sprite::create("game_starlight_yellow_1.png");
+    answerGlow->setPosition(win.width - 30, win.height - 30);
+    answerGlow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    answerGlow->setOpacity(0);
+    addChild(answerGlow, 0, kAnswerGlowTag);
+
+    auto* pause = engine::MenuItemImage::create("game_btn_pause.png", "game_btn_pause.png", [this] { gamePause(); });
+    pause->setPosition(30, 0);
+    auto* answer =
+        engine::MenuItemImage::create("game_btn_share.png", "game_btn_share_light.png", [this] { gameShare(); });
+    answer->setPosition(win.width - 30, 0);
+    answer->setTag(kAnswerButtonTag);
+    engine::Menu* menu = engine::Menu::create({pause, answer});
+    menu->setPosition(0, win.height - 30);
+    addChild(menu, 0, kButtonMenuTag);
+
+    initGameLayer();
+
+    tipHighlighted_ = false;
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void GameScene::initGameLayer() {
+    GameLayer* layer = GameLayer::create();
+    if (!layer) return;
+    layer->setTag(kGameLayerTag);
+    layer->setParentScene(this);
+    addChild(layer, 0);
+}
+
+void GameScene::gamePause() {
+    ENGINE_LOGD("main", "GameScene::gamePause");
+    UserData::getInstance()->playBtnEffect();
+    GamePause* dialog = GamePause::create();
+    if (!dialog) return;
+    dialog->setTag(kPauseDialogTag);
+    dialog->setParentScene(this);
+    addChild(dialog, 0);
+}
+
+void GameScene::gameShare() {
+    ENGINE_LOGD("main", "GameScene::gameShare");
+    UserData::getInstance()->playBtnEffect();
+    if (GameShare* dialog = GameShare::create()) {
+        dialog->setTag(kAnswerDialogTag);
+        dialog->setParentScene(this);
+        addChild(dialog, 0);
+    }
+    tipPlayer();
+    tipHighlighted_ = true;
+    // Keep the highlighted image but freeze the wiggle upright and the glow where it is.
+    if (engine::Node* menu = getChildByTag(kButtonMenuTag)) {
+        if (engine::Node* button = menu->getChildByTag(kAnswerButtonTag)) {
+            button->setRotation(0);
+            button->stopActionByTag(kWiggleActionTag);
+        }
+    }
+    if (engine::Node* glow = getChildByTag(kAnswerGlowTag)) glow->stopActionByTag(kGlowActionTag);
+}
+
+void GameScene::tipPlayer() {
+    if (tipHighlighted_) return;
+    tipHighlighted_ = true;
+
+    engine::Node* menu = getChildByTag(kButtonMenuTag);
+    auto* button = menu ? dynamic_cast<engine::MenuItemImage*>(menu->getChildByTag(kAnswerButtonTag)) : nullptr;
+    if (button) {
+        button->setNormalImage(engine::Sprite::create("game_btn_share_light.png"));
+        engine::Action* wiggle = engine::RepeatForever::create(engine::Sequence::create({
+            engine::Repeat::create(engine::Sequence::create({engine::RotateTo::create(0.2f, 15.0f),
+                                                             engine::RotateTo::create(0.2f, -15.0f)}),
+                                   5),
+            engine::RotateTo::create(0.1f, 0.0f),
+            engine::DelayTime::create(30.0f),
+        }));
+        wiggle->setTag(kWiggleActionTag);
+        button->runAction(wiggle);
+    }
+
+    if (engine::Node* glow = getChildByTag(kAnswerGlowTag)) {
+        engine::Action* pulse = engine::RepeatForever::create(engine::Sequence::create({
+            engine::Spawn::create({engine::FadeIn::create(0.2f), engine::ScaleTo::create(0.2f, 1.5f)}),
+            engine::Spawn::create({engine::ScaleTo::create(0.2f, 1.0f), engine::FadeOut::create(0.2f)}),
+            engine::DelayTime::create(31.7f),
+        }));
+        pulse->setTag(kGlowActionTag);
+        glow->runAction(pulse);
+    }
+}
+
+void GameScene::showTips() {
+    if (auto* layer = dynamic_cast<GameLayer*>(getChildByTag(kGameLayerTag))) layer->setShowTip(true);
+}
+
+void GameScene::resetTipPlayer() {
+    tipHighlighted_ = false;
+    engine::Node* menu = getChildByTag(kButtonMenuTag);
+    if (auto* button = menu ? dynamic_cast<engine::MenuItemImage*>(menu->getChildByTag(kAnswerButtonTag)) : nullptr)
+        button->setNormalImage(engine::Sprite::create("game_btn_share.png"));
+    if (auto* layer = dynamic_cast<GameLayer*>(getChildByTag(kGameLayerTag))) layer->resetTipPlayer();
+}
+
+void GameScene::gamePauseClose() { fadeTo(LevelMap::createScene()); }
+
+void GameScene::onKeyReleased(int keyCode) {
+    if (keyCode == engine::KEY_BACK) gamePauseClose();
+}
+
+void GameScene::gameOver() {
+    ENGINE_LOGD("main", "GameScene::gameOver");
+    fadeTo(GameOver::createScene());
+}
