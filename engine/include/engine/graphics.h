@@ -48,7 +48,8 @@ struct QuadVertex {
 
 class GraphicsDevice {
 public:
-    virtual ~GraphicsDevice() = default;
+    /// Out of line: textures uploaded to a device forget it when it goes.
+    virtual ~GraphicsDevice();
 
     /// Uploads RGBA8 pixels (top row first); returns a non-zero id.
     virtual TextureId createTexture(int width, int height, const uint8_t* rgba) = 0;

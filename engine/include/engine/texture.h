@@ -33,6 +33,7 @@ private:
     std::vector<uint8_t> pixels_;  // kept until uploaded
     TextureId id_ = 0;
     GraphicsDevice* device_ = nullptr;
+    uint64_t deviceSerial_ = 0;  // tells a device apart from a later one at the same address
     bool placeholder_ = false;
 };
 

@@ -1,8 +1,38 @@
 #include "engine/texture.h"
 
+#include <map>
+
 #include "engine/director.h"
 
 namespace engine {
+
+namespace {
+
+// Devices that textures were uploaded to and that still exist, each with a
+// serial, so a texture never calls into a device that is gone.
+std::map<const GraphicsDevice*, uint64_t>& liveDevices() {
+    static std::map<const GraphicsDevice*, uint64_t> devices;
+    return devices;
+}
+
+uint64_t serialOf(const GraphicsDevice* device) {
+    static uint64_t next = 1;
+    auto& devices = liveDevices();
+    auto found = devices.find(device);
+    if (found != devices.end()) return found->second;
+    devices[device] = next;
+    return next++;
+}
+
+bool stillAlive(const GraphicsDevice* device, uint64_t serial) {
+    auto& devices = liveDevices();
+    auto found = devices.find(device);
+    return found != devices.end() && found->second == serial;
+}
+
+}  // namespace
+
+GraphicsDevice::~GraphicsDevice() { liveDevices().erase(this); }
 
 Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
@@ -22,18 +52,18 @@ Size Texture2D::getContentSize() const {
 
 TextureId Texture2D::getId() {
     GraphicsDevice* device = Director::getInstance()->getGraphicsDevice();
-    if (id_ != 0 && device == device_) return id_;
-    if (!device || pixels_.empty()) return id_;
-    // A different device (a new shell or test) means the old id is meaningless there.
+    if (!device) return id_;
+    if (id_ != 0 && device == device_ && stillAlive(device_, deviceSerial_)) return id_;
+    if (id_ != 0 && stillAlive(device_, deviceSerial_)) device_->deleteTexture(id_);
+    // Pixels stay: a later device (tests switch them) needs them again.
     id_ = device->createTexture(width_, height_, pixels_.data());
     device_ = device;
-    // Pixels stay: a later device (tests switch them) needs them again.
+    deviceSerial_ = serialOf(device);
     return id_;
 }
 
 Texture2D::~Texture2D() {
-    if (id_ != 0 && device_ && Director::getInstance()->getGraphicsDevice() == device_)
-        device_->deleteTexture(id_);
+    if (id_ != 0 && stillAlive(device_, deviceSerial_)) device_->deleteTexture(id_);
 }
 
 }  // namespace engine
