@@ -1,0 +1,162 @@
+#include "sdl_mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "audio";
+constexpr int kChannels = 16;
+
+class SdlMixerAudio : public AudioEngine {
+public:
+    ~SdlMixerAudio() override;
+
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void preloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+
+private:
+    std::string lookUp(const std::string& file);
+    Mix_Chunk* effect(const std::string& file);
+    int freeChannel() const;
+
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    std::map<std::string, Mix_Chunk*> effects_;  // null for files that failed, so they are not retried each play
+    std::set<std::string> reported_;
+    unsigned nextId_ = 1;
+};
+
+SdlMixerAudio::~SdlMixerAudio() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [file, chunk] : effects_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The full path of an asset, or "" with one line per missing name.
+std::string SdlMixerAudio::lookUp(const std::string& file) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty() && reported_.insert(file).second) ENGINE_LOGW(kTag, "sound %s not found", file.c_str());
+    return path;
+}
+
+void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    if (!music_ || musicFile_ != file) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicFile_.clear();
+        std::string path = lookUp(file);
+        if (path.empty()) return;
+        music_ = Mix_LoadMUS(path.c_str());
+        if (!music_) {
+            ENGINE_LOGW(kTag, "cannot load music %s: %s", path.c_str(), Mix_GetError());
+            return;
+        }
+        musicFile_ = file;
+    }
+    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), Mix_GetError());
+}
+
+void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {
+    Mix_HaltMusic();
+    if (releaseData && music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicFile_.clear();
+    }
+}
+
+void SdlMixerAudio::pauseBackgroundMusic() { Mix_PauseMusic(); }
+
+void SdlMixerAudio::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+
+bool SdlMixerAudio::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+Mix_Chunk* SdlMixerAudio::effect(const std::string& file) {
+    auto found = effects_.find(file);
+    if (found != effects_.end()) return found->second;
+    Mix_Chunk* chunk = nullptr;
+    std::string path = lookUp(file);
+    if (!path.empty()) {
+        SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+        chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+        if (!chunk) ENGINE_LOGW(kTag, "cannot load effect %s: %s", path.c_str(), Mix_GetError());
+    }
+    effects_[file] = chunk;
+    return chunk;
+}
+
+void SdlMixerAudio::preloadEffect(const std::string& file) { effect(file); }
+
+int SdlMixerAudio::freeChannel() const {
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (!Mix_Playing(channel)) return channel;
+    return -1;
+}
+
+unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    // The game only plays at pitch 1.0; SDL_mixer has no resampling per
+    // channel, so other pitches play unchanged.
+    (void)pitch;
+    Mix_Chunk* chunk = effect(file);
+    if (!chunk) return 0;
+    // Volume and panning go on the channel before it starts, so no samples
+    // are mixed with the previous effect's settings.
+    int channel = freeChannel();
+    if (channel < 0) {
+        ENGINE_LOGD(kTag, "no free channel for %s", file.c_str());
+        return 0;
+    }
+    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(255 * (p > 0 ? 1 - p : 1) + 0.5f);
+    auto right = static_cast<Uint8>(255 * (p < 0 ? 1 + p : 1) + 0.5f);
+    Mix_SetPanning(channel, left, right);  // 255/255 removes the panning effect
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), Mix_GetError());
+        return 0;
+    }
+    return nextId_++;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioEngine> createSdlMixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ENGINE_LOGI(kTag, "no audio device (%s); sound is off", SDL_GetError());
+        return nullptr;
+    }
+    // Without MP3 support the tune fails to load later, with its own line.
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        ENGINE_LOGI(kTag, "no audio device (%s); sound is off", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    return std::make_unique<SdlMixerAudio>();
+}
+
+}  // namespace engine
