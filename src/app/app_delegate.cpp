@@ -1,5 +1,36 @@
 #include "app/app_delegate.h"
 
-bool AppDelegate::applicationDidFinishLaunching() { return true; }
-void AppDelegate::applicationDidEnterBackground() {}
-void AppDelegate::applicationWillEnterForeground() {}
+#include "app/home_page.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = engine::Director::getInstance();
+    engine::View* view = director->getOpenGLView();
+    if (!view) {
+        // A host that made its own view keeps it; otherwise the title is ours.
+        view = engine::createView("Nolva Game");
+        director->setOpenGLView(view);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::FixedWidth);
+    director->setContentScaleFactor(2.0f);
+    engine::FileUtils::getInstance()->addSearchPath("gfx");
+    engine::FileUtils::getInstance()->addSearchPath("sfx");
+    director->runWithScene(HomePage::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

@@ -1,15 +1,21 @@
 // The first screen: background, logo, star field, the loading / "TOUCH SKY"
-// line and the exit warning on the back key.
+// line and the exit warning on the back key. The first visit of a process
+// starts the analytics service and preloads the most used assets.
 #pragma once
 
 #include "engine/layer.h"
 
-namespace engine { class Label; class Scene; class Touch; class Event; }
+namespace engine {
+class Label;
+class Scene;
+class Touch;
+}  // namespace engine
 
 class HomePage : public engine::Layer {
 public:
     /// The home scene: the page with a star field above it.
     static engine::Scene* createScene();
+    /// The page (autoreleased), or null.
     static HomePage* create();
     bool init() override;
 
@@ -20,23 +26,31 @@ public:
 
     /// Starts the analytics service (first visit only).
     void initSDKs();
-    /// Preloads the textures and sound effects; `dt` is unused.
+    /// Preloads the textures and sound effects, then completes; `dt` is unused.
     void loadResource(float dt);
     /// Switches to the waiting state ("TOUCH SKY", touches accepted).
     void loadingComplete();
-    /// Fades to the level map.
+    /// Claims every touch (after loading).
+    bool onTouchBegan(engine::Touch* touch);
+    /// A lifted finger leads to the map.
+    void onTouchEnded(engine::Touch* touch);
+    /// Fades to the level map (1.0 s).
     void onPlay();
+    /// Back key: shows the exit warning, or removes it when shown.
+    void onKeyReleased(int keyCode);
+    /// Builds the exit warning into the warning layer.
     void showExitWarn();
+    /// Removes the exit warning (the layer stays).
     void removeWarnLayer();
     /// Ends the application.
     void confirmExit();
 
     /// The "LOADING" / "TOUCH SKY" label.
     engine::Label* getLoadingLabel() const { return loadingLabel_; }
-    /// The layer that holds the exit warning while shown.
+    /// The layer that holds the exit warning while shown (origin at the window centre).
     engine::Layer* getWarnLayer() const { return warnLayer_; }
 
 private:
-    engine::Label* loadingLabel_ = nullptr;
-    engine::Layer* warnLayer_ = nullptr;
+    engine::Label* loadingLabel_ = nullptr;  // child
+    engine::Layer* warnLayer_ = nullptr;     // child
 };

@@ -1,12 +1,217 @@
 #include "dialogs/game_over.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "bridge/analytics.h"
+#include "bridge/build_settings.h"
+#include "bridge/os.h"
+#include "data/user_data.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/transition.h"
+#include "game/game_scene.h"
+#include "map/level_map.h"
+#include "sky/sky_node.h"
+
+namespace {
+
+constexpr float kStarSpacing = 37.0f;
+
+std::string format(const char* pattern, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void replaceWith(engine::Scene* scene) {
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
+}
+
+}  // namespace
 
 engine::Scene* GameOver::createScene() {
     auto* scene = engine::Scene::create();
-    scene->addChild(GameOver::create());
+    GameOver* layer = GameOver::create();
+    if (!layer) return scene;
+    scene->addChild(layer);
+    if (auto* sky = SkyNode::create()) scene->addChild(sky, 1);
+
+    UserData* data = UserData::getInstance();
+    const int finished = data->getTrueLevel(data->getLevel() - 1);
+    const int stars = data->getStar();
+    analytics::missionCompleted(format("Lv.%d", finished));
+    if (stars == 3) {
+        analytics::missionCompleted(format("PLv.%d", finished));
+    } else {
+        analytics::missionFailed(format("PLv.%d", finished), format("STAR:%d", stars));
+    }
     return scene;
 }
 
 GameOver* GameOver::create() { return engine::createAutoreleased<GameOver>(); }
-bool GameOver::init() { return engine::Layer::init(); }
+
+bool GameOver::init() {
+    if (!engine::Layer::init()) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float w = win.width, h = win.height;
+
+    UserData* data = UserData::getInstance();
+    const int current = data->getLevel();
+    data->updateMapLevelMenu(current - 1);
+    data->updateMapLevelMenu(current);
+    const int stars = data->getStar();
+
+    auto* row = engine::Node::create();
+    auto* flower = engine::Sprite::create("over_flower.png");
+    flower->setPosition(kStarSpacing, 35);
+    row->addChild(flower);
+
+    for (int i = 0; i < 3; ++i) {
+        const float t = 1.0f + 0.3f * static_cast<float>(i);
+        const engine::Vec2 at(kStarSpacing * static_cast<float>(i), 0);
+
+        auto* glow = engine::Sprite::create("game_starlight_yellow_1.png");
+        glow->setPosition(at);
+        glow->setOpacity(0);
+        glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+        row->addChild(glow);
+
+        auto* empty = engine::Sprite::create("over_star_off.png");
+        empty->setPosition(at);
+        row->addChild(empty);
+
+        auto* full = engine::Sprite::create("over_star_on.png");
+        full->setPosition(at);
+        full->setTag(i);
+        full->setOpacity(0);
+        std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(t)};
+        if (i < stars) steps.push_back(engine::CallFuncN::create([this, i](engine::Node* n) { playStarMusic(n, i); }));
+        steps.push_back(engine::EaseQuinticOut::create(engine::FadeIn::create(0.3f)));
+        full->runAction(engine::Sequence::create(steps));
+
+        glow->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(t), engine::FadeIn::create(0.3f), engine::FadeOut::create(0.3f)}));
+
+        if (i >= stars) {
+            full->setVisible(false);
+            glow->setVisible(false);
+        }
+        row->addChild(full);
+
+        if (stars == 3 && i == 2 && data->getDiamondShow()) {
+            const float d = 1.0f + 0.3f * 3;
+            const engine::Vec2 gemAt(kStarSpacing, 100);
+
+            auto* gemGlow = engine::Sprite::create("over_gem_light.png");
+            gemGlow->setPosition(gemAt);
+            gemGlow->setOpacity(0);
+            gemGlow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+            row->addChild(gemGlow);
+
+            auto* gem = engine::Sprite::create("over_icon_gem.png");
+            gem->setPosition(gemAt);
+            gem->setOpacity(0);
+            row->addChild(gem);
+
+            auto* gemText = engine::Label::createWithTTF("+1", "OliJo-Bold.ttf", 16);
+            gemText->setColor(engine::Color3B(10, 250, 62));
+            gemText->setPosition(67, 98);
+            gemText->setOpacity(0);
+            row->addChild(gemText);
+
+            gem->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(d),
+                 engine::CallFuncN::create([this](engine::Node* n) { playStarMusic(n, 3); }),
+                 engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
+            gemText->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
+            gemGlow->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(0.8f)),
+                 engine::EaseQuinticOut::create(engine::FadeOut::create(0.8f))}));
+        }
+    }
+
+    auto* background = engine::Sprite::create(stars == 3 ? "over_perfect_bg.jpg" : "over_bg.jpg");
+    const engine::Rect box = background->getBoundingBox();
+    if (box.size.width > 0 && box.size.height > 0) {
+        background->setScale(std::max(w / box.size.width, h / box.size.height));
+    }
+    background->setPosition(w / 2, h / 2);
+    addChild(background);
+
+    row->setPosition(w / 2 - kStarSpacing, h - 170);
+    addChild(row);
+
+    auto* title = engine::Sprite::create(format("over_title_%d.png", stars % 4 + 1));
+    title->setPosition(w / 2, h - 120);
+    addChild(title);
+
+    auto* next = engine::MenuItemImage::create("over_btn_next.png", "over_btn_next.png", [this] { onNext(); });
+    next->setPosition(w / 2, h / 2);
+    auto* retry = engine::MenuItemImage::create("over_btn_retry.png", "over_btn_retry.png", [this] { onRetry(); });
+    retry->setPosition(w / 2 - 60, h / 2 - 70);
+    auto* share = engine::MenuItemImage::create("over_btn_share.png", "over_btn_share.png", [this] { onShare(); });
+    share->setPosition(w / 2 + 60, h / 2 - 70);
+    auto* quit = engine::MenuItemImage::create("over_btn_quit.png", "over_btn_quit.png", [this] { onQuit(); });
+    quit->setPosition(w / 2, h / 2 - 130);
+    auto* menu = engine::Menu::create({next, retry, share, quit});
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void GameOver::playStarMusic(engine::Node* /*node*/, int kind) {
+    static const char* const kSounds[] = {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3", "sfx_win_star_3.mp3",
+                                          "sfx_over_gem.mp3"};
+    if (kind < 0 || kind > 3) return;
+    if (!UserData::getInstance()->getSound()) return;
+    engine::AudioEngine::getInstance()->playEffect(kSounds[kind], false, 1.0f, 0.0f, 1.0f);
+}
+
+void GameOver::onNext() {
+    UserData* data = UserData::getInstance();
+    data->playBtnEffect();
+    // Past the last spot there is no level to play: back to the map as before a gate.
+    const int current = data->getLevel();
+    if (data->isSpecialLevel(current) || current > data->getTotalLevel()) {
+        replaceWith(LevelMap::createScene());
+        return;
+    }
+    replaceWith(GameScene::createScene());
+}
+
+void GameOver::onRetry() {
+    UserData* data = UserData::getInstance();
+    data->playBtnEffect();
+    data->setLevel(data->getLevel() - 1);
+    replaceWith(GameScene::createScene());
+}
+
+void GameOver::onShare() {
+    UserData::getInstance()->playBtnEffect();
+    const std::string text = std::string("Zoze stars in the sky, find the beautiful constellation by your finger. "
+                                         "Get this unique game for free!") +
+                             " " + webLink();
+    OS::shareWithImage("share.jpg", text.c_str());
+}
+
+void GameOver::onQuit() {
+    UserData::getInstance()->playBtnEffect();
+    replaceWith(LevelMap::createScene());
+}
+
+void GameOver::onKeyReleased(int keyCode) {
+    if (keyCode == engine::KEY_BACK) onQuit();
+}

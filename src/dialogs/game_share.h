@@ -1,17 +1,55 @@
-// The answer dialog: buy (or reopen) a level's answer with gems.
+// The answer dialog over the play field: buy the level's answer for 5 gems
+// (free once bought), or ask for help through the share sheet. It swallows
+// every touch while it exists.
 #pragma once
 
 #include "engine/layer.h"
+
+namespace engine {
+class FiniteTimeAction;
+class Touch;
+}
 
 class GameScene;
 
 class GameShare : public engine::Layer {
 public:
+    /// Price of an answer not bought yet, in gems.
+    static constexpr int kAnswerPrice = 5;
+
+    /// The dialog (autoreleased), fading in, or null.
     static GameShare* create();
+    ~GameShare() override = default;
     bool init() override;
     /// The game scene to report back to (not owned).
     void setParentScene(GameScene* scene) { parentScene_ = scene; }
 
+    /// Buy: refused when not bought yet and `price` exceeds the gems; else shows the answer and closes.
+    void buyTips(int price);
+    /// Ask for help: hides at once, shares the help text, removes the dialog.
+    void askForHelp();
+    /// Close: fades out and removes the dialog 1.0 s later.
+    void onCloseLayer();
+    /// The panel's children in over 0.7 s, the dimmer from 0 to 128 over 0.35 s.
+    void onFadeIn();
+    /// Fades out over 0.5 s and rests the answer button.
+    void onFadeOut();
+    /// Hides everything at once and rests the answer button.
+    void onShareFade();
+    /// The share sheet with the help text.
+    void onShare();
+    /// Claims (and swallows) every touch.
+    bool onTouchBegan(engine::Touch* touch);
+
+    /// The price fixed when the dialog was built (0: bought before).
+    int getPrice() const { return price_; }
+    /// True once a button has started the closing; buttons then do nothing.
+    bool isClosing() const { return closing_; }
+
 private:
+    void closeAfter(engine::FiniteTimeAction* first, float delay, engine::FiniteTimeAction* last);
+
     GameScene* parentScene_ = nullptr;
+    int price_ = kAnswerPrice;
+    bool closing_ = false;
 };

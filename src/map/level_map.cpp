@@ -1,12 +1,261 @@
 #include "map/level_map.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "app/home_page.h"
+#include "data/user_data.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "engine/transition.h"
+#include "game/game_function.h"
+#include "game/game_scene.h"
+#include "map/level_menu_item.h"
+#include "map/unlock_layer.h"
+#include "sky/sky_node.h"
+
+namespace {
+constexpr int kUnlockTag = 100;
+constexpr float kSpotPitch = 61.0f;    // content height per map entry
+constexpr double kTapSlop = 8.0;       // farther than this is a scroll
+constexpr float kHitRadiusSq = 625.0f; // 25 units around a spot centre
+
+std::string number(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+}  // namespace
 
 engine::Scene* LevelMap::createScene() {
     auto* scene = engine::Scene::create();
-    scene->addChild(LevelMap::create());
+    if (auto* map = LevelMap::create()) scene->addChild(map, 1);
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    auto* background = engine::Sprite::create("game_bg.jpg");
+    const engine::Size size = background->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        const float sx = win.width / size.width, sy = win.height / size.height;
+        background->setScale(sx <= sy ? sy : sx);
+    }
+    background->setPosition(win.width / 2, win.height / 2);
+    scene->addChild(background, 0);
     return scene;
 }
 
 LevelMap* LevelMap::create() { return engine::createAutoreleased<LevelMap>(); }
-bool LevelMap::init() { return engine::Layer::init(); }
+
+bool LevelMap::init() {
+    if (!engine::Layer::init()) return false;
+    UserData* data = UserData::getInstance();
+    auto* director = engine::Director::getInstance();
+    const engine::Size win = director->getWinSize();
+    const float w = win.width, h = win.height;
+
+    sky_ = SkyNode::create();
+    if (sky_) addChild(sky_, 1);
+
+    auto* starButton = engine::MenuItemImage::create("map_btn_star.png", "map_btn_star.png", [this] { onStar(); });
+    starButton->setPosition(20, h - 26);
+
+    starLabel_ = engine::Label::createWithTTF(number(data->getStars()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+                                              engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    starLabel_->setPosition(32, h - 27);
+    starLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    starLabel_->setColor(engine::Color3B(254, 214, 106));
+    addChild(starLabel_, 1);
+
+    gemLabel_ = engine::Label::createWithTTF(number(data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+                                             engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    gemLabel_->setPosition(w - 32, h - 26);
+    gemLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
+    gemLabel_->setColor(engine::Color3B(89, 209, 0));
+    addChild(gemLabel_, 1);
+
+    // The gem icon is a button without action, so it sits in the menu too.
+    auto* gemIcon = engine::MenuItemImage::create("map_btn_gem.png", "map_btn_gem.png");
+    gemIcon->setPosition(w - 32, h - 26);
+    auto* menu = engine::Menu::create({starButton, gemIcon});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+
+    scrollView_ = engine::ScrollView::create(engine::Size(w, h));
+    scrollView_->setDirection(engine::ScrollView::Direction::Vertical);
+    scrollView_->setClippingEnabled(false);
+    scrollView_->setInertiaScrollEnabled(true);
+
+    contentLayer_ = engine::Layer::create();
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
+    touches->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
+    touches->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, contentLayer_);
+
+    const int last = data->getLastUnlockLevel();
+    const std::map<int, SMenuItem> entries = data->getLevelMenuMap();
+    const engine::Size contentSize(w, kSpotPitch * static_cast<float>(entries.size()));
+    contentLayer_->setContentSize(contentSize);
+    scrollView_->setInnerContainerSize(contentSize);
+
+    float y6 = 0, yLast = 0;
+    for (const auto& [spot, entry] : entries) {
+        if (entry.level == 0) continue;
+        auto* item = LevelMenuItem::create();
+        item->setMenuItem(entry);
+        if (entry.level == 6) y6 = entry.position.y;
+        if (entry.level == last) {
+            yLast = entry.position.y;
+            item->setRingLevel(true);
+            shownCurrent_ = last;
+        }
+        item->setTag(entry.level);
+        contentLayer_->addChild(item, 100);
+    }
+
+    scrollView_->addChildToContainer(contentLayer_, 0);
+    scrollView_->addEventListener(
+        [this](engine::ScrollView* sender, engine::ScrollView::EventType type) { scrollEvent(sender, type); });
+
+    if (last > 6) {
+        const engine::Vec2 at = scrollView_->getInnerContainerPosition();
+        scrollView_->setInnerContainerPosition(engine::Vec2(0, at.y - y6 + yLast));
+    }
+
+    addChild(scrollView_, 0);
+    scrollView_->scrollToBottom(0.5f, true);
+
+    scrollAccumulator_ = 0;
+    lastContainerY_ = contentLayer_->getPositionY();
+
+    schedule([this](float dt) { updateSky(dt); }, 0, "LevelMap::updateSky");
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void LevelMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) {
+    pathsCommand_.init(0);
+    pathsCommand_.func = [this, transform, flags] { onDrawPaths(transform, flags); };
+    renderer.addCustomCommand(&pathsCommand_);
+}
+
+void LevelMap::goToGameScene(int level) {
+    if (getChildByTag(kUnlockTag)) return;
+    UserData* data = UserData::getInstance();
+    data->setLevel(level);
+    if (data->getLevelNeedStar(level) > 0) {
+        if (level == data->getLastUnlockLevel()) {
+            if (auto* dialog = UnlockLayer::create()) {
+                dialog->setTag(kUnlockTag);
+                addChild(dialog, 1000);
+            }
+        }
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, GameScene::createScene()));
+}
+
+void LevelMap::scrollEvent(engine::ScrollView* /*sender*/, engine::ScrollView::EventType /*type*/) {
+    const float y = scrollView_->getInnerContainer()->getPositionY();
+    scrollAccumulator_ += y - lastContainerY_;
+    lastContainerY_ = y;
+}
+
+void LevelMap::updateSky(float /*dt*/) {
+    const float step = scrollAccumulator_ / 3;
+    if (std::fabs(scrollAccumulator_) > 1) scrollAccumulator_ -= step;
+    if (sky_) sky_->moveParticles(step);
+}
+
+void LevelMap::onStar() { ENGINE_LOGD("main", "LevelMap::onStar"); }
+
+bool LevelMap::onTouchBegan(engine::Touch* touch) {
+    touchStart_ = touch->getLocation();
+    return true;
+}
+
+void LevelMap::onTouchMoved(engine::Touch* /*touch*/) {}
+
+void LevelMap::onTouchEnded(engine::Touch* touch) {
+    const engine::Vec2 p = touch->getLocation();
+    const double dx = static_cast<double>(p.x) - touchStart_.x;
+    const double dy = static_cast<double>(p.y) - touchStart_.y;
+    if (std::sqrt(dx * dx + dy * dy) > kTapSlop) return;
+
+    const engine::Vec2 local = scrollView_->getInnerContainer()->convertToNodeSpace(p);
+    UserData* data = UserData::getInstance();
+    const int last = data->getLastUnlockLevel();
+    const std::map<int, SMenuItem> entries = data->getLevelMenuMap();
+    for (const auto& [spot, entry] : entries) {
+        const float ex = entry.position.x - local.x, ey = entry.position.y - local.y;
+        if (ex * ex + ey * ey < kHitRadiusSq && entry.level <= last) goToGameScene(entry.level);
+    }
+}
+
+void LevelMap::onKeyReleased(int keyCode) {
+    if (keyCode != engine::KEY_BACK) return;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, HomePage::createScene()));
+}
+
+void LevelMap::onDrawPaths(const engine::Mat4& transform, uint32_t flags) {
+    UserData* data = UserData::getInstance();
+    const int last = data->getLastUnlockLevel();
+    if (shownCurrent_ != last) {
+        // A gate was opened in the unlock dialog: move the ring past it.
+        if (auto* old = dynamic_cast<LevelMenuItem*>(contentLayer_->getChildByTag(shownCurrent_))) {
+            old->setRingLevel(false);
+            old->changeItemByID(6);
+            old->setSpriteScale(1.5142857f);
+        }
+        if (auto* now = dynamic_cast<LevelMenuItem*>(contentLayer_->getChildByTag(last))) now->setRingLevel(true);
+        shownCurrent_ = last;
+        starLabel_->setString(number(data->getStars()));
+        gemLabel_->setString(number(data->getPrize()));
+    }
+
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    engine::Texture2D* blue = textures->addImage("line_blue.png");
+    engine::Texture2D* grey = textures->addImage("line_grey.png");
+    const engine::Vec2 c = scrollView_->getInnerContainer()->getPosition();
+    const float h = engine::Director::getInstance()->getWinSize().height;
+    const std::map<int, SMenuItem>& entries = data->getLevelMenuMap();
+    GameFunction* lines = GameFunction::GetInstance();
+    const engine::Color3B white(255, 255, 255);
+    const bool flag = flags != 0;
+
+    for (const auto& [spot, entry] : entries) {
+        if (entry.lineType <= 0) continue;
+        // The table is keyed by spot number, so the spot before is the previous key.
+        const auto previous = entries.find(entry.level - 1);
+        const engine::Vec2 from = previous != entries.end() ? previous->second.position : engine::Vec2();
+        const engine::Vec2 to = entry.position;
+        const float fromY = contentLayer_->convertToWorldSpace(from).y;
+        const float toY = contentLayer_->convertToWorldSpace(to).y;
+        if ((fromY < 0 && toY < 0) || (fromY > h && toY > h)) continue;
+
+        if (entry.lineType == 1) {
+            const engine::Vec2 d = to - from;
+            const float len = d.length();
+            if (len <= 0) continue;
+            const engine::Vec2 dash = d * 4 / len, gap = d * 5 / len;
+            const int n = static_cast<int>(len / 9);
+            for (int i = 0; i < n; ++i) {
+                const engine::Vec2 a = from + c + dash * static_cast<float>(i) + gap * static_cast<float>(i);
+                const engine::Vec2 b = a + dash;
+                lines->drawLine(lines->TwoToFourPoint(a, b, 2), grey, white, transform, flag);
+            }
+        } else {
+            lines->drawLine(lines->TwoToFourPoint(from + c, to + c, 2), blue, white, transform, flag);
+        }
+    }
+}

@@ -1,14 +1,72 @@
-// The scrolling map of 120 spots with their paths, counters and the sky.
+// The scrolling map of 120 spots joined by paths, over the night sky, with
+// the star and gem totals in the top corners. A tap on an unlocked spot
+// plays it; a tap on the current gate opens the unlock dialog; the back key
+// returns to the home page.
 #pragma once
 
-#include "engine/layer.h"
+#include <cstdint>
 
-namespace engine { class Scene; }
+#include "engine/layer.h"
+#include "engine/renderer.h"
+#include "engine/scroll_view.h"
+
+namespace engine {
+class Label;
+class Scene;
+class Touch;
+}  // namespace engine
+
+class SkyNode;
 
 class LevelMap : public engine::Layer {
 public:
-    /// The map scene (map layer; the layer adds its own sky).
+    /// The map scene: background (z 0) and the map layer (z 1).
     static engine::Scene* createScene();
+    /// The map layer (autoreleased), or null.
     static LevelMap* create();
     bool init() override;
+
+    /// Queues the paths command, so the paths lie under the layer's children.
+    void draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) override;
+
+    /// Plays spot `level`, or opens the unlock dialog when it is the current gate.
+    void goToGameScene(int level);
+    /// Every scroll view event: collects the container's motion for the sky.
+    void scrollEvent(engine::ScrollView* sender, engine::ScrollView::EventType type);
+    /// Every frame: passes a third of the collected motion to the sky; `dt` is unused.
+    void updateSky(float dt);
+    /// Star button: only logs.
+    void onStar();
+
+    /// Touch handlers of the content layer: a tap (moved at most 8 units) picks a spot.
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    /// Back key: fades to the home page.
+    void onKeyReleased(int keyCode);
+
+    /// The paths command's callback (world space, design units).
+    void onDrawPaths(const engine::Mat4& transform, uint32_t flags);
+
+    /// The scroll view holding the content layer.
+    engine::ScrollView* getScrollView() const { return scrollView_; }
+    /// The layer holding the spots (tag = spot number).
+    engine::Layer* getContentLayer() const { return contentLayer_; }
+    engine::Label* getStarLabel() const { return starLabel_; }
+    engine::Label* getGemLabel() const { return gemLabel_; }
+    SkyNode* getSky() const { return sky_; }
+    /// The spot that wears the ring now.
+    int getShownCurrentSpot() const { return shownCurrent_; }
+
+private:
+    engine::CustomCommand pathsCommand_;
+    engine::Layer* contentLayer_ = nullptr;     // inside the scroll view
+    engine::Vec2 touchStart_;
+    int shownCurrent_ = 0;
+    float lastContainerY_ = 0;
+    float scrollAccumulator_ = 0;
+    SkyNode* sky_ = nullptr;                    // child
+    engine::Label* starLabel_ = nullptr;        // child
+    engine::Label* gemLabel_ = nullptr;         // child
+    engine::ScrollView* scrollView_ = nullptr;  // child
 };

@@ -1,10 +1,61 @@
-// One spot of the level map.
+// One spot of the level map: the spot image for its kind, up to three small
+// stars, the level number and the ring of the current spot. The map does the
+// hit test; the widget takes no touches.
 #pragma once
 
+#include <string>
+
+#include "data/menu_item.h"
 #include "engine/node.h"
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
 
 class LevelMenuItem : public engine::Node {
 public:
+    /// An empty spot (autoreleased); setMenuItem fills it.
     static LevelMenuItem* create();
-    bool init() override;
+    ~LevelMenuItem() override = default;
+
+    /// Copies the record and builds and lays out the children; call once.
+    void setMenuItem(SMenuItem item);
+    /// Builds the spot sprite, the stars node (tag 100), the label and the ring; always true.
+    bool initWithID();
+    /// Image file of the current kind.
+    std::string getItemStr() const;
+    /// Colour of the level number for the current kind.
+    engine::Color3B getColorLevelLabel() const;
+    /// Sets the kind and swaps the spot sprite's texture (its size stays).
+    void changeItemByID(int itemID);
+    /// Shows or hides the ring; the spot becomes the current one (kind 2) unless it is a gate.
+    void setRingLevel(bool on);
+    /// Label visibility and text (the true level) from the record.
+    void updateLevelLabel();
+    /// Places sprite, label, ring and stars node at the record's position.
+    void updateLevelItemPos();
+    /// Stars node visibility and lit stars from the record.
+    void updateStarState();
+    /// Uniform scale of the spot sprite only.
+    void setSpriteScale(float scale);
+
+    void setStar(int star) { item_.star = star; }
+    void setLevel(int level) { item_.level = level; }
+    int getLevel() const { return item_.level; }
+    int getLineType() const { return item_.lineType; }
+    void setLineType(int lineType) { item_.lineType = lineType; }
+    void setStarState(bool state) { item_.starState = state; }
+
+    /// The record shown.
+    const SMenuItem& getMenuItem() const { return item_; }
+    engine::Label* getLevelLabel() const { return levelLabel_; }
+    engine::Sprite* getRingSprite() const { return ringSprite_; }
+    engine::Sprite* getSpotSprite() const { return spotSprite_; }
+
+private:
+    SMenuItem item_;
+    engine::Label* levelLabel_ = nullptr;   // child
+    engine::Sprite* ringSprite_ = nullptr;  // child
+    engine::Sprite* spotSprite_ = nullptr;  // child
 };
