@@ -1,12 +1,13 @@
 // ScrollView: a vertical window onto a taller content container.
 //
-// Children added with addChild go into the moving inner container. Given a
-// content size, the view shows the top of its content (container y = view
+// Content goes into the moving inner container (addChildToContainer, or
+// getInnerContainer()->addChild). Given a content size, the view shows the top of its content (container y = view
 // height - content height). Dragging moves the container within its bounds
 // (container y from view height - content height up to 0); releasing it
 // keeps it moving and slows it down when inertia is on. scrollToBottom
 // animates the container to y = 0 with deceleration. Every change of the
-// container's position calls the event callback.
+// container's position calls the event callback. Content shorter than the
+// view stays pinned at the top.
 #pragma once
 
 #include <functional>
@@ -28,7 +29,8 @@ public:
 
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
-    /// Clip children to the view's rectangle (off by default).
+    /// Clip children to the view's rectangle (off by default). Only stored:
+    /// drawing does not clip yet.
     void setClippingEnabled(bool enabled) { clipping_ = enabled; }
     bool isClippingEnabled() const { return clipping_; }
     void setInertiaScrollEnabled(bool enabled) { inertia_ = enabled; }
@@ -69,7 +71,8 @@ private:
     EventCallback callback_;
     EventListenerTouchOneByOne* listener_ = nullptr;
     bool dragging_ = false, autoScrolling_ = false;
-    float velocity_ = 0;
+    float velocity_ = 0;          // design units per second
+    float dragSinceUpdate_ = 0;   // container movement by the finger since the last frame
     float autoFrom_ = 0, autoTo_ = 0, autoTime_ = 0, autoElapsed_ = 0;
     bool autoAttenuated_ = true;
 };
