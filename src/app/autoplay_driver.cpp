@@ -1,0 +1,282 @@
+#include "app/autoplay_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/home_page.h"
+#include "data/user_data.h"
+#include "dialogs/game_over.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "game/game_layer.h"
+#include "game/game_scene.h"
+#include "map/level_map.h"
+#include "map/unlock_layer.h"
+
+namespace {
+
+constexpr int kPlayFieldTag = 1000;
+constexpr int kUnlockTag = 100;
+constexpr int kPanelTag = 20;
+// A screen that shows no progress for this long has stalled.
+constexpr int kStallFrames = 60 * 60;
+constexpr int kMaxDragsPerLevel = 40;
+
+template <class T>
+T* findChild(engine::Node* parent) {
+    if (!parent) return nullptr;
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
+}
+
+engine::Vec2 worldCentre(engine::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+// The first menu button (in adding order) of a menu.
+engine::MenuItem* firstButton(engine::Node* menu) {
+    return menu ? findChild<engine::MenuItem>(menu) : nullptr;
+}
+
+// Which ring a touch at `t` would pick: the first in ring order within its width.
+int ringPicked(const std::vector<engine::RefPtr<engine::Sprite>>& rings, engine::Node* layer, const engine::Vec2& t) {
+    for (std::size_t j = 0; j < rings.size(); ++j) {
+        const engine::Vec2 c = layer->convertToWorldSpace(rings[j]->getPosition());
+        if ((c - t).length() < rings[j]->getContentSize().width) return static_cast<int>(j);
+    }
+    return -1;
+}
+
+// Registered from a static initializer: the game library is linked whole.
+const bool registered = [] {
+    engine::registerInputDriver("--autoplay", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
+        return std::make_unique<AutoplayDriver>();
+    });
+    return true;
+}();
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(int lastSpot) : lastSpot_(std::clamp(lastSpot, 1, 120)) { (void)registered; }
+
+void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {
+    if (finished_) return;
+    ++frames_;
+    auto* director = engine::Director::getInstance();
+    auto* dispatcher = director->getEventDispatcher();
+    if (!inputs_.empty()) {
+        const Input input = inputs_.front();
+        inputs_.pop_front();
+        switch (input.kind) {
+            case Input::Down: dispatcher->dispatchTouchBegan(0, input.at); break;
+            case Input::Move: dispatcher->dispatchTouchMoved(0, input.at); break;
+            case Input::Up: dispatcher->dispatchTouchEnded(0, input.at); break;
+            case Input::Wait: break;
+        }
+        return;
+    }
+    if (director->isInTransition()) return;
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) return;
+    if (scene != planScene_) {
+        planScene_ = scene;
+        dragsInScene_ = 0;
+        framesInScene_ = 0;
+        stableFrames_ = 0;
+        pressedDone_ = false;
+    }
+    if (++framesInScene_ > kStallFrames) {
+        fail("no progress on this screen for 60 s");
+        return;
+    }
+    decide(scene);
+}
+
+void AutoplayDriver::decide(engine::Scene* scene) {
+    if (auto* home = findChild<HomePage>(scene)) return onHome(home);
+    if (auto* map = findChild<LevelMap>(scene)) return onMap(map);
+    if (auto* game = findChild<GameScene>(scene)) {
+        if (auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kPlayFieldTag))) return onGame(field);
+        return fail("game scene without play field");
+    }
+    if (auto* result = findChild<GameOver>(scene)) return onResult(result);
+}
+
+void AutoplayDriver::onHome(HomePage* home) {
+    // Touches count only once loading has completed.
+    if (!HomePage::firstInit || home->getLoadingLabel()->getString() != "TOUCH SKY") return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    tap(engine::Vec2(win.width / 2, win.height / 2));
+    wait(5);
+}
+
+void AutoplayDriver::onMap(LevelMap* map) {
+    UserData* data = UserData::getInstance();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const int last = data->getLastUnlockLevel();
+
+    if (auto* dialog = dynamic_cast<UnlockLayer*>(map->getChildByTag(kUnlockTag))) {
+        if (dialog->isClosing()) return;
+        const int need = data->getLevelMenuItemByLevel(data->getLevel()).needStar;
+        if (data->getTotalStar() < need) {
+            return fail("not enough stars for the gate at spot " + std::to_string(data->getLevel()));
+        }
+        // The OK button is the only button of the panel's last menu.
+        engine::Node* panel = dialog->getChildByTag(kPanelTag);
+        engine::Menu* okMenu = nullptr;
+        for (engine::Node* child : panel->getChildren()) {
+            if (auto* menu = dynamic_cast<engine::Menu*>(child)) okMenu = menu;
+        }
+        engine::MenuItem* ok = firstButton(okMenu);
+        if (!ok || ok->getDisplayedOpacity() < 255) return;  // still fading in
+        tap(worldCentre(ok));
+        wait(3);
+        return;
+    }
+
+    if (data->getLevelStar(lastSpot_) > 0 && last >= lastSpot_) return finish();
+    if (last > lastSpot_) return finish();
+
+    engine::ScrollView* scroll = map->getScrollView();
+    const float containerY = scroll->getInnerContainerPosition().y;
+    if (scroll->isAutoScrolling() || std::fabs(containerY - lastContainerY_) > 0.01f) {
+        lastContainerY_ = containerY;
+        stableFrames_ = 0;
+        return;
+    }
+    if (++stableFrames_ < 3) return;
+
+    auto* spot = map->getContentLayer()->getChildByTag(last);
+    if (!spot) return fail("no spot " + std::to_string(last) + " on the map");
+    const SMenuItem record = data->getLevelMenuItemByLevel(last);
+    const engine::Vec2 at = map->getContentLayer()->convertToWorldSpace(record.position);
+    const float low = 60, high = win.height - 80;
+    if (at.y >= low && at.y <= high) {
+        tap(at);
+        wait(3);
+        stableFrames_ = 0;
+        return;
+    }
+    // Off screen: drag the map so the spot comes towards the middle, then hold still to stop the glide.
+    const float wanted = std::clamp(win.height / 2 - at.y, -win.height * 0.6f, win.height * 0.6f);
+    const engine::Vec2 from(win.width / 2, win.height / 2 - wanted / 2);
+    drag(from, from + engine::Vec2(0, wanted), 20, 6);
+    wait(2);
+    stableFrames_ = 0;
+}
+
+void AutoplayDriver::onGame(GameLayer* field) {
+    if (field->isWon()) return;
+    engine::Menu* doneMenu = field->getDoneMenu();
+    if (field->isDoneShown() && doneMenu && doneMenu->isVisible()) {
+        if (pressedDone_) return;
+        engine::MenuItem* done = firstButton(doneMenu);
+        if (!done || doneMenu->getOpacity() < 255) return;  // wait until fully shown
+        pressedDone_ = true;
+        ++levelsPlayed_;
+        tap(worldCentre(done));
+        wait(2);
+        return;
+    }
+
+    UserData* data = UserData::getInstance();
+    const std::vector<SBallMove> answer = data->getBallMoveTipByLevel(data->getTrueLevel(data->getLevel()));
+    const auto& rings = field->getRingSprites();
+    engine::Node* layer = field->getPlayLayer();
+    if (answer.size() != rings.size()) return fail("answer and rings differ in number");
+
+    // Rings still away from their answer, last first (earlier rings win a touch).
+    for (int i = static_cast<int>(rings.size()) - 1; i >= 0; --i) {
+        const engine::Vec2 target = layer->convertToWorldSpace(answer[static_cast<std::size_t>(i)].position);
+        const engine::Vec2 centre = layer->convertToWorldSpace(rings[static_cast<std::size_t>(i)]->getPosition());
+        if ((target - centre).length() < 0.5f) continue;
+        if (dragsInScene_ >= kMaxDragsPerLevel) return fail("rings do not reach their answer");
+
+        // Touch at the centre when that picks this ring; else somewhere in its reach that does.
+        const float width = rings[static_cast<std::size_t>(i)]->getContentSize().width;
+        std::vector<engine::Vec2> candidates{centre};
+        for (float r : {0.3f, 0.6f, 0.9f}) {
+            for (int a = 0; a < 12; ++a) {
+                const float angle = static_cast<float>(a) * 3.14159265f / 6;
+                candidates.push_back(centre + engine::Vec2(std::cos(angle), std::sin(angle)) * (r * width));
+            }
+        }
+        for (const engine::Vec2& t : candidates) {
+            if (ringPicked(rings, layer, t) != i) continue;
+            engine::Vec2 offset = centre - t;
+            offset.x = std::max(offset.x, 0.0f);  // the play field drops a negative x offset
+            ++dragsInScene_;
+            drag(t, target - offset, 8, 1);
+            wait(1);
+            return;
+        }
+    }
+    // All rings placed: the done button should follow within a few frames.
+}
+
+void AutoplayDriver::onResult(GameOver* result) {
+    UserData* data = UserData::getInstance();
+    const int current = data->getLevel();
+    if (current - 1 >= lastSpot_) return finish();
+    engine::Menu* menu = findChild<engine::Menu>(result);
+    engine::MenuItem* next = firstButton(menu);
+    if (!next) return fail("result screen without buttons");
+    tap(worldCentre(next));
+    wait(3);
+}
+
+void AutoplayDriver::tap(const engine::Vec2& at) {
+    inputs_.push_back({Input::Down, at});
+    inputs_.push_back({Input::Up, at});
+}
+
+void AutoplayDriver::drag(const engine::Vec2& from, const engine::Vec2& to, int frames, int holdFrames) {
+    inputs_.push_back({Input::Down, from});
+    for (int i = 1; i <= frames; ++i) {
+        inputs_.push_back({Input::Move, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames))});
+    }
+    for (int i = 0; i < holdFrames; ++i) inputs_.push_back({Input::Move, to});
+    inputs_.push_back({Input::Up, to});
+}
+
+void AutoplayDriver::wait(int frames) {
+    for (int i = 0; i < frames; ++i) inputs_.push_back({Input::Wait, engine::Vec2()});
+}
+
+void AutoplayDriver::finish() {
+    UserData* data = UserData::getInstance();
+    int levels = 0, perfect = 0;
+    for (int spot = 1; spot <= lastSpot_; ++spot) {
+        if (data->isSpecialLevel(spot)) continue;
+        ++levels;
+        if (data->getLevelStar(spot) == 3) ++perfect;
+    }
+    const int total = data->getTotalStar();
+    finished_ = true;
+    if (perfect == levels && total == 3 * levels) {
+        exitCode_ = 0;
+        ENGINE_LOGI("autoplay", "won %d levels with %d stars", levels, total);
+    } else {
+        exitCode_ = 1;
+        failure_ = "only " + std::to_string(perfect) + " of " + std::to_string(levels) + " levels with 3 stars, " +
+                   std::to_string(total) + " stars in total";
+        ENGINE_LOGE("autoplay", "%s", failure_.c_str());
+    }
+}
+
+void AutoplayDriver::fail(const std::string& why) {
+    finished_ = true;
+    exitCode_ = 2;
+    failure_ = why;
+    ENGINE_LOGE("autoplay", "stopped at spot %d: %s", UserData::getInstance()->getLevel(), why.c_str());
+}

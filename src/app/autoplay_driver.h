@@ -1,0 +1,68 @@
+// The autoplayer: an input driver that plays the game from the home page
+// through the map, dragging every ring of each unlocked level to its answer
+// position, pressing done and Next, and opening each gate while the stars
+// suffice. It finishes once the spot `lastSpot` has been played.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/driver.h"
+#include "engine/math.h"
+
+namespace engine {
+class Scene;
+}
+
+class GameLayer;
+class GameOver;
+class HomePage;
+class LevelMap;
+
+class AutoplayDriver : public engine::InputDriver {
+public:
+    /// Plays up to and including spot `lastSpot` (1 to 120).
+    explicit AutoplayDriver(int lastSpot = 120);
+
+    void beforeFrame(uint64_t frame) override;
+    bool finished() const override { return finished_; }
+    /// 0 when every level up to the last spot holds 3 stars and the total is 3 per level.
+    int exitCode() const override { return exitCode_; }
+
+    /// Levels (not gates) finished so far by this driver.
+    int levelsPlayed() const { return levelsPlayed_; }
+    /// Why the run failed; empty on success.
+    const std::string& failure() const { return failure_; }
+
+private:
+    struct Input {
+        enum Kind { Down, Move, Up, Wait } kind;
+        engine::Vec2 at;
+    };
+
+    void decide(engine::Scene* scene);
+    void onHome(HomePage* home);
+    void onMap(LevelMap* map);
+    void onGame(GameLayer* field);
+    void onResult(GameOver* result);
+    void tap(const engine::Vec2& at);
+    void drag(const engine::Vec2& from, const engine::Vec2& to, int frames, int holdFrames);
+    void wait(int frames);
+    void finish();
+    void fail(const std::string& why);
+
+    int lastSpot_;
+    std::deque<Input> inputs_;
+    engine::Scene* planScene_ = nullptr;  // scene the per-screen state below belongs to (not owned)
+    int dragsInScene_ = 0;
+    int framesInScene_ = 0;
+    int stableFrames_ = 0;
+    float lastContainerY_ = 0;
+    int levelsPlayed_ = 0;
+    bool pressedDone_ = false;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    std::string failure_;
+    uint64_t frames_ = 0;
+};
