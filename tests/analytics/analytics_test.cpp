@@ -1,0 +1,204 @@
+// The analytics layer itself: what each call reports, the device id, and the
+// JSON-lines file written on the desktop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bridge/analytics.h"
+#include "bridge/build_settings.h"
+#include "engine/file_utils.h"
+#include "engine/settings.h"
+#include "flat_json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        analytics::setSink(&sink);
+        dir = fs::temp_directory_path() /
+              ("analytics_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        analytics::setSink(nullptr);
+        ::unsetenv("NOLVA_ANALYTICS_LOG");
+        fs::remove_all(dir);
+    }
+
+    static std::vector<std::string> lines(const fs::path& file) {
+        std::ifstream in(file);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    analytics::RecordingSink sink;
+    fs::path dir;
+};
+
+TEST_F(AnalyticsTest, EachCallReportsItsKindAndValues) {
+    analytics::start("0123456789ABCDEF0123456789ABCDEF", "GooglePlay");
+    analytics::setAccount("00C0FFEE");
+    analytics::missionBegin("Lv.4");
+    analytics::missionCompleted("Lv.4");
+    analytics::missionFailed("PLv.4", "STAR:2");
+    analytics::itemPurchase("Tip", 1, 0.33);
+    analytics::itemUse("Tip", 1);
+
+    struct Expected {
+        const char* kind;
+        const char* name;
+        const char* detail;
+        int count;
+        double price;
+    };
+    const Expected expected[] = {
+        {"start", "0123456789ABCDEF0123456789ABCDEF", "GooglePlay", 0, 0},
+        {"account", "00C0FFEE", "", 0, 0},
+        {"missionBegin", "Lv.4", "", 0, 0},
+        {"missionCompleted", "Lv.4", "", 0, 0},
+        {"missionFailed", "PLv.4", "STAR:2", 0, 0},
+        {"itemPurchase", "Tip", "", 1, 0.33},
+        {"itemUse", "Tip", "", 1, 0},
+    };
+    ASSERT_EQ(sink.reports.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const analytics::Report& r = sink.reports[i];
+        EXPECT_EQ(r.kind, expected[i].kind) << i;
+        EXPECT_EQ(r.name, expected[i].name) << i;
+        EXPECT_EQ(r.detail, expected[i].detail) << i;
+        EXPECT_EQ(r.count, expected[i].count) << i;
+        EXPECT_DOUBLE_EQ(r.price, expected[i].price) << i;
+    }
+}
+
+TEST_F(AnalyticsTest, WithoutASinkReportsAreDropped) {
+    analytics::setSink(nullptr);
+    EXPECT_EQ(analytics::getSink(), nullptr);
+    analytics::start("key", "GooglePlay");
+    analytics::missionBegin("Lv.1");
+    analytics::itemPurchase("Tip", 1, 0.33);
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_F(AnalyticsTest, DeviceIdIsMadeOnceAndKeptInTheStore) {
+    engine::SettingsStore::setInstance(std::make_unique<engine::MemorySettingsStore>());
+    auto* store = static_cast<engine::MemorySettingsStore*>(engine::SettingsStore::getInstance());
+    const std::string id = analytics::getDeviceId();
+    EXPECT_EQ(id.size(), 8u);
+    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+    EXPECT_NE(id, "00000000");
+    EXPECT_EQ(analytics::getDeviceId(), id);
+    EXPECT_GE(store->flushCount(), 1);  // durable before anyone reports it
+    EXPECT_EQ(store->values().size(), 1u);
+
+    // A new installation (fresh store) gets an id of its own.
+    engine::SettingsStore::setInstance(std::make_unique<engine::MemorySettingsStore>());
+    const std::string other = analytics::getDeviceId();
+    EXPECT_NE(other, id);  // 1 chance in 2^31 of a false failure
+    engine::SettingsStore::setInstance(nullptr);
+}
+
+TEST_F(AnalyticsTest, JsonLinesSinkWritesOneValidEscapedObjectPerReport) {
+    const fs::path file = dir / "analytics.jsonl";
+    {
+        std::unique_ptr<analytics::Sink> json = analytics::openJsonLinesSink(file.string());
+        ASSERT_NE(json, nullptr);
+        analytics::setSink(json.get());
+        analytics::missionFailed("PLv.7", "STAR:1");
+        analytics::itemPurchase("Tip", 1, 0.33);
+        // Quotes, backslash, every kind of control character, UTF-8 beyond the BMP.
+        analytics::setAccount(std::string("a\"b\\c\nd\re\tf\bg\fh\x01i\x1f j/k \xF0\x9F\x98\x80 \xC3\xA9"));
+        analytics::setSink(nullptr);
+    }
+    const std::vector<std::string> written = lines(file);
+    ASSERT_EQ(written.size(), 3u);
+
+    auto failed = analytics_test::parseFlatObject(written[0]);
+    ASSERT_TRUE(failed) << written[0];
+    EXPECT_EQ((*failed)["kind"].text, "missionFailed");
+    EXPECT_EQ((*failed)["name"].text, "PLv.7");
+    EXPECT_EQ((*failed)["detail"].text, "STAR:1");
+
+    auto bought = analytics_test::parseFlatObject(written[1]);
+    ASSERT_TRUE(bought) << written[1];
+    EXPECT_EQ((*bought)["kind"].text, "itemPurchase");
+    EXPECT_EQ((*bought)["count"].text, "1");
+    EXPECT_FALSE((*bought)["count"].isString);
+    EXPECT_EQ((*bought)["price"].text, "0.33");  // shortest form that reads back exactly
+
+    auto account = analytics_test::parseFlatObject(written[2]);
+    ASSERT_TRUE(account) << written[2];
+    EXPECT_EQ((*account)["name"].text,
+              std::string("a\"b\\c\nd\re\tf\bg\fh\x01i\x1f j/k \xF0\x9F\x98\x80 \xC3\xA9"));
+}
+
+TEST_F(AnalyticsTest, JsonLinesSinkAppendsAndWritesNullForNonFinitePrices) {
+    const fs::path file = dir / "analytics.jsonl";
+    for (double price : {1.5, std::numeric_limits<double>::infinity()}) {
+        std::unique_ptr<analytics::Sink> json = analytics::openJsonLinesSink(file.string());
+        ASSERT_NE(json, nullptr);
+        json->report({"itemPurchase", "Tip", "", 2, price});
+    }
+    const std::vector<std::string> written = lines(file);
+    ASSERT_EQ(written.size(), 2u);  // the second opening kept the first line
+    auto first = analytics_test::parseFlatObject(written[0]);
+    auto second = analytics_test::parseFlatObject(written[1]);
+    ASSERT_TRUE(first && second) << written[0] << "\n" << written[1];
+    EXPECT_EQ((*first)["price"].text, "1.5");
+    EXPECT_EQ((*second)["price"].text, "null");
+}
+
+TEST_F(AnalyticsTest, JsonLinesSinkOnAnUnusablePathIsNull) {
+    EXPECT_EQ(analytics::openJsonLinesSink((dir / "missing" / "analytics.jsonl").string()), nullptr);
+}
+
+TEST_F(AnalyticsTest, EnvironmentInstallsTheFileSinkInTheDataDirectory) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string savedPath = files->getWritablePath();
+    files->setWritablePath(dir.string());
+
+    EXPECT_FALSE(analytics::installFromEnvironment());  // not asked for
+    EXPECT_EQ(analytics::getSink(), &sink);
+
+    ::setenv("NOLVA_ANALYTICS_LOG", "analytics.jsonl", 1);
+    ASSERT_TRUE(analytics::installFromEnvironment());
+    analytics::missionBegin("Lv.1");
+    analytics::missionBegin("PLv.1");
+    EXPECT_TRUE(sink.reports.empty());
+    const std::vector<std::string> written = lines(dir / "analytics.jsonl");
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ((*analytics_test::parseFlatObject(written[1]))["name"].text, "PLv.1");
+
+    // An absolute name is used as it stands.
+    const fs::path elsewhere = dir / "other.jsonl";
+    ::setenv("NOLVA_ANALYTICS_LOG", elsewhere.c_str(), 1);
+    ASSERT_TRUE(analytics::installFromEnvironment());
+    analytics::missionCompleted("Lv.1");
+    EXPECT_EQ(lines(elsewhere).size(), 1u);
+    EXPECT_EQ(lines(dir / "analytics.jsonl").size(), 2u);
+
+    analytics::setSink(nullptr);
+    files->setWritablePath(savedPath);
+}
+
+TEST(BuildSettings, KeyAndLinkComeFromTheBuild) {
+    EXPECT_STREQ(analyticsAppKey(), SKY_ANALYTICS_APP_KEY);
+    EXPECT_STREQ(webLink(), SKY_WEB_LINK);
+    EXPECT_EQ(std::string(analyticsAppKey()).size(), 32u);
+}
+
+}  // namespace
