@@ -1,0 +1,25 @@
+// The whole catalogue: the designed levels as given and the rest generated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+/// The seed the committed catalogue was made with.
+inline constexpr uint64_t kCatalogueSeed = 20261223;
+
+/// Definition and answer strings of levels 1 to 110 (index 0 is level 1).
+struct Catalogue {
+    std::vector<std::string> definitions;
+    std::vector<std::string> answers;
+};
+
+/// Builds the catalogue for a seed; the same seed gives the same catalogue.
+Catalogue generateCatalogue(uint64_t seed);
+
+/// C++ source of the game's built-in catalogue.
+std::string catalogueSource(const Catalogue& catalogue, uint64_t seed);
+
+}  // namespace levelgen

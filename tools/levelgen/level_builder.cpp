@@ -1,0 +1,349 @@
+#include "level_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "level_text.h"
+#include "level_validator.h"
+
+namespace levelgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Where ring centres may go: far enough inside the sky that a ring and the
+// stars around it stay within the catalogue's bounds.
+constexpr double kRingMinX = 85, kRingMaxX = 550, kRingMinY = 190, kRingMaxY = 755;
+// A star on a link keeps this far from both ends, so it shows beside the rings (level units).
+constexpr double kEndClearance = 62;
+// Rings that are not a link's ends keep this far from it.
+constexpr double kRingLinkClearance = 64;
+
+struct P {
+    double x = 0, y = 0;
+};
+
+P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
+P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+P operator*(P a, double s) { return {a.x * s, a.y * s}; }
+double len(P a) { return std::hypot(a.x, a.y); }
+double dist(P a, P b) { return len(a - b); }
+
+double segmentDistance(P p, P a, P b) {
+    const P ab = b - a;
+    const double l2 = ab.x * ab.x + ab.y * ab.y;
+    double t = l2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return dist(p, a + ab * t);
+}
+
+double round05(double v) { return std::round(v * 20.0) / 20.0; }
+
+P rounded(P p) { return {round05(p.x), round05(p.y)}; }
+
+engine::Vec2 toVec(P p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+// Direction of a segment as an angle in [0, 180) degrees.
+double direction(P a, P b) {
+    double d = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / kPi;
+    if (d < 0) d += 180.0;
+    if (d >= 180.0) d -= 180.0;
+    return d;
+}
+
+double angleBetween(double d1, double d2) {
+    const double d = std::fabs(d1 - d2);
+    return std::min(d, 180.0 - d);
+}
+
+void shuffle(std::vector<int>& v, Rng& rng) {
+    for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) std::swap(v[i], v[rng.below(i + 1)]);
+}
+
+// A tree over `nodes`, joining each to one placed before it.
+void tree(const std::vector<int>& nodes, Rng& rng, std::vector<std::pair<int, int>>& edges) {
+    for (size_t k = 1; k < nodes.size(); ++k) edges.push_back({nodes[k], nodes[rng.below(static_cast<int>(k))]});
+}
+
+std::vector<std::pair<int, int>> makeGraph(int rings, int realLinks, Rng& rng) {
+    std::vector<int> order(rings);
+    for (int i = 0; i < rings; ++i) order[i] = i;
+    shuffle(order, rng);
+    std::vector<std::pair<int, int>> edges;
+    if (realLinks >= rings - 1) {
+        tree(order, rng, edges);
+    } else {
+        // Two groups of at least two rings each.
+        const int split = 2 + rng.below(rings - 3);
+        tree(std::vector<int>(order.begin(), order.begin() + split), rng, edges);
+        tree(std::vector<int>(order.begin() + split, order.end()), rng, edges);
+    }
+    std::set<std::pair<int, int>> present;
+    for (auto [a, b] : edges) present.insert({std::min(a, b), std::max(a, b)});
+    int guard = 0;
+    while (static_cast<int>(edges.size()) < realLinks && guard++ < 1000) {
+        const int a = rng.below(rings), b = rng.below(rings);
+        if (a == b || present.count({std::min(a, b), std::max(a, b)})) continue;
+        present.insert({std::min(a, b), std::max(a, b)});
+        edges.push_back({a, b});
+    }
+    for (auto& e : edges) {
+        if (rng.chance(0.5)) std::swap(e.first, e.second);
+    }
+    for (int i = static_cast<int>(edges.size()) - 1; i > 0; --i) std::swap(edges[i], edges[rng.below(i + 1)]);
+    return edges;
+}
+
+double ringSeparation(int rings) {
+    switch (rings) {
+        case 2: case 3: return 230;
+        case 4: return 200;
+        case 5: return 180;
+        case 6: return 165;
+        case 7: return 150;
+        default: return 135;
+    }
+}
+
+bool layoutFits(const std::vector<P>& rings, const std::vector<std::pair<int, int>>& edges) {
+    std::vector<double> dirs;
+    for (auto [a, b] : edges) {
+        if (dist(rings[a], rings[b]) < 2 * kEndClearance + 50) return false;
+        for (int k = 0; k < static_cast<int>(rings.size()); ++k) {
+            if (k == a || k == b) continue;
+            if (segmentDistance(rings[k], rings[a], rings[b]) < kRingLinkClearance) return false;
+        }
+        dirs.push_back(direction(rings[a], rings[b]));
+    }
+    // Links meeting at a ring must open up, or they draw over each other.
+    for (size_t i = 0; i < edges.size(); ++i) {
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const auto [a1, b1] = edges[i];
+            const auto [a2, b2] = edges[j];
+            const bool share = a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2;
+            if (share && angleBetween(dirs[i], dirs[j]) < 35) return false;
+        }
+    }
+    if (dirs.size() >= 2) {
+        double widest = 0;
+        for (size_t i = 0; i < dirs.size(); ++i)
+            for (size_t j = i + 1; j < dirs.size(); ++j) widest = std::max(widest, angleBetween(dirs[i], dirs[j]));
+        if (widest < 30) return false;
+    }
+    return true;
+}
+
+P randomRingSpot(Rng& rng) { return {rng.range(kRingMinX, kRingMaxX), rng.range(kRingMinY, kRingMaxY)}; }
+
+bool farFrom(P p, const std::vector<P>& others, double gap) {
+    for (const P& o : others) {
+        if (dist(p, o) < gap) return false;
+    }
+    return true;
+}
+
+// A spot on link (a, b) clear of its ends, of the other rings and of `taken`.
+bool spotOnLink(const std::vector<P>& rings, std::pair<int, int> link, const std::vector<P>& taken, double gap,
+                Rng& rng, P& out) {
+    const P a = rings[link.first], b = rings[link.second];
+    const double l = dist(a, b);
+    const P along = (b - a) * (1.0 / l);
+    const P normal = {-along.y, along.x};
+    for (int tries = 0; tries < 60; ++tries) {
+        const double s = rng.range(kEndClearance, l - kEndClearance);
+        const P p = rounded(a + along * s + normal * rng.range(-2.5, 2.5));
+        if (!farFrom(p, taken, gap)) continue;
+        bool clear = true;
+        for (int k = 0; k < static_cast<int>(rings.size()); ++k) {
+            if (k != link.first && k != link.second && dist(p, rings[k]) < kRingLinkClearance) clear = false;
+        }
+        if (!clear) continue;
+        out = p;
+        return true;
+    }
+    return false;
+}
+
+// A spot under ring k, near its centre so the ring covers it with room to spare.
+bool spotUnderRing(const std::vector<P>& rings, int k, const std::vector<P>& taken, double gap, Rng& rng, P& out) {
+    for (int tries = 0; tries < 30; ++tries) {
+        const double angle = rng.range(0, 2 * kPi);
+        const double r = rng.range(0, 12);
+        const P p = rounded(rings[k] + P{std::cos(angle) * r, std::sin(angle) * r});
+        if (!farFrom(p, taken, gap)) continue;
+        out = p;
+        return true;
+    }
+    return false;
+}
+
+std::vector<engine::Vec2> vecs(const std::vector<P>& ps) {
+    std::vector<engine::Vec2> out;
+    for (const P& p : ps) out.push_back(toVec(p));
+    return out;
+}
+
+std::string linksText(const std::vector<std::pair<int, int>>& links) {
+    std::string out;
+    for (auto [a, b] : links) out += "(" + std::to_string(a) + "," + std::to_string(b) + ")";
+    return out;
+}
+
+}  // namespace
+
+std::string definitionText(const LevelDraft& d) {
+    return formatPoints(d.stars) + "#" + formatPoints(d.starts) + "#" + formatPoints(d.hidden) + "#" + linksText(d.links);
+}
+
+std::string answerText(const LevelDraft& d) {
+    return formatPoints(d.stars) + "#" + formatPoints(d.answer) + "#" + formatPoints(d.hidden) + "#" + linksText(d.links);
+}
+
+bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& out) {
+    const int realLinks = shape.links - (shape.selfLink ? 1 : 0);
+    std::vector<std::pair<int, int>> edges = makeGraph(shape.rings, realLinks, rng);
+    if (static_cast<int>(edges.size()) != realLinks) return false;
+
+    // Answer positions.
+    std::vector<P> rings;
+    bool placed = false;
+    for (int tries = 0; tries < 3000 && !placed; ++tries) {
+        rings.clear();
+        for (int k = 0; k < shape.rings; ++k) {
+            P p;
+            int guard = 0;
+            do {
+                p = rounded(randomRingSpot(rng));
+            } while (!farFrom(p, rings, ringSeparation(shape.rings)) && ++guard < 200);
+            if (guard >= 200) break;
+            rings.push_back(p);
+        }
+        placed = static_cast<int>(rings.size()) == shape.rings && layoutFits(rings, edges);
+    }
+    if (!placed) return false;
+
+    // Stars: a few under rings in the fuller levels, the rest on links, every link used when there are enough.
+    const double gap = shape.stars >= 11 ? 52 : 60;
+    std::vector<P> stars;
+    int under = 0;
+    if (shape.stars >= 7 && rng.chance(0.5)) ++under;
+    if (shape.stars >= 11 && rng.chance(0.3)) ++under;
+    std::vector<int> ringOrder(shape.rings);
+    for (int k = 0; k < shape.rings; ++k) ringOrder[k] = k;
+    shuffle(ringOrder, rng);
+    std::set<int> ringsWithStar;
+    for (int u = 0; u < under; ++u) {
+        P p;
+        if (!spotUnderRing(rings, ringOrder[u], stars, gap, rng, p)) return false;
+        stars.push_back(p);
+        ringsWithStar.insert(ringOrder[u]);
+    }
+    std::vector<int> edgeOrder(edges.size());
+    for (size_t e = 0; e < edges.size(); ++e) edgeOrder[e] = static_cast<int>(e);
+    shuffle(edgeOrder, rng);
+    size_t nextEdge = 0;
+    while (static_cast<int>(stars.size()) < shape.stars) {
+        int e;
+        if (nextEdge < edgeOrder.size()) {
+            e = edgeOrder[nextEdge++];
+        } else {
+            // Longer links take more stars.
+            double total = 0;
+            for (auto [a, b] : edges) total += dist(rings[a], rings[b]);
+            double pick = rng.range(0, total);
+            e = 0;
+            for (size_t k = 0; k < edges.size(); ++k) {
+                pick -= dist(rings[edges[k].first], rings[edges[k].second]);
+                if (pick <= 0) {
+                    e = static_cast<int>(k);
+                    break;
+                }
+            }
+        }
+        P p;
+        bool ok = spotOnLink(rings, edges[e], stars, gap, rng, p);
+        for (int other = 0; !ok && other < static_cast<int>(edges.size()); ++other) {
+            ok = spotOnLink(rings, edges[other], stars, gap, rng, p);
+        }
+        if (!ok) return false;
+        stars.push_back(p);
+    }
+
+    // Hidden stars: under rings more often early on, on links more often later.
+    std::vector<P> hidden;
+    const double underChance = 0.45 - 0.25 * progress;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<P> taken = stars;
+        taken.insert(taken.end(), hidden.begin(), hidden.end());
+        P p;
+        bool ok = false;
+        if (rng.chance(underChance)) {
+            const int k = rng.below(shape.rings);
+            ok = !ringsWithStar.count(k) && spotUnderRing(rings, k, taken, 44, rng, p);
+            if (ok) ringsWithStar.insert(k);
+        }
+        for (int tries = 0; !ok && tries < 20; ++tries) {
+            ok = spotOnLink(rings, edges[rng.below(static_cast<int>(edges.size()))], taken, 44, rng, p);
+        }
+        if (!ok) return false;
+        hidden.push_back(p);
+    }
+
+    // Links in their written order, with the self link somewhere among them.
+    std::vector<std::pair<int, int>> links = edges;
+    if (shape.selfLink) {
+        const int ring = edges[rng.below(static_cast<int>(edges.size()))].first;
+        links.insert(links.begin() + rng.below(static_cast<int>(links.size()) + 1), {ring, ring});
+    }
+
+    out.stars = vecs(stars);
+    out.hidden = vecs(hidden);
+    out.answer = vecs(rings);
+    out.links = links;
+
+    // Start positions: on screen, apart, away from their answers, leaving most stars dark.
+    const int maxLit = shape.stars / 3;
+    for (int tries = 0; tries < 2000; ++tries) {
+        std::vector<P> starts;
+        for (int k = 0; k < shape.rings; ++k) {
+            P p;
+            int guard = 0;
+            do {
+                p = rounded(randomRingSpot(rng));
+            } while ((!farFrom(p, starts, 115) || dist(p, rings[k]) < 150) && ++guard < 300);
+            if (guard >= 300) break;
+            starts.push_back(p);
+        }
+        if (static_cast<int>(starts.size()) != shape.rings) continue;
+        out.starts = vecs(starts);
+        LevelGeometry geo;
+        if (!geometryFromText(definitionText(out), answerText(out), 320, 568, geo)) return false;
+        int lit = 0;
+        for (const engine::Vec2& s : geo.stars) lit += isLit(s, geo.rings) ? 1 : 0;
+        if (lit <= maxLit) return true;
+    }
+    return false;
+}
+
+std::string checkDraft(const LevelDraft& draft) {
+    const std::string def = definitionText(draft), ans = answerText(draft);
+    // Two window heights: the catalogue must hold on every phone.
+    for (float height : {480.0f, 568.0f, 693.0f}) {
+        LevelGeometry geo;
+        if (!geometryFromText(def, ans, 320, height, geo)) return "text does not read back";
+        for (const engine::Vec2& p : geo.stars) {
+            if (!isLit(p, geo.answer)) return "answer leaves a star dark";
+        }
+        for (const engine::Vec2& p : geo.hidden) {
+            if (!isLit(p, geo.answer)) return "answer leaves a hidden star off the links";
+        }
+        bool solved = true;
+        for (const engine::Vec2& p : geo.stars) solved = solved && isLit(p, geo.rings);
+        if (solved) return "solved at the start";
+    }
+    return {};
+}
+
+}  // namespace levelgen
