@@ -201,14 +201,14 @@ TEST_F(ScrollViewTest, ScrollToBottomReachesTheEndAfterExactlyItsTimeDeceleratin
 }
 
 TEST_F(ScrollViewTest, ScrollToBottomStartedBeforeTheViewRunsCountsFromWhenItRuns) {
-    auto* scene = engine::Scene::create();
+    engine::RefPtr<engine::Scene> scene(engine::Scene::create());  // kept while not yet running
     auto* view = ScrollView::create(engine::Size(320, kViewH));
     view->setInnerContainerSize(engine::Size(320, kContentH));
     view->scrollToBottom(0.5f, true);
     scene->addChild(view);
     run_.step(5);  // not in the running scene yet
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, kTop);
-    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->replaceScene(scene.get());
     run_.step(40);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 0);
 }
