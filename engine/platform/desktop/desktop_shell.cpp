@@ -1,0 +1,300 @@
+#include "desktop_shell.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../headless/headless_runner.h"
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "engine/view.h"
+#include "png_writer.h"
+#include "render/gles/gles_graphics_device.h"
+#include "sdl_mixer_audio.h"
+#include "sdl_view.h"
+
+namespace engine {
+
+namespace {
+
+const char* kTag = "desktop";
+
+// What every loop does around a frame: drivers, frame count, screenshots.
+class FramePlan {
+public:
+    explicit FramePlan(ShellOptions& options) : options_(options) {}
+
+    /// Makes the drivers that waited for the launch.
+    void startDrivers() {
+        for (auto& [factory, argument] : options_.pendingDrivers) {
+            auto driver = factory(argument);
+            if (driver) options_.drivers.push_back(std::move(driver));
+            else ENGINE_LOGE(kTag, "an input driver could not start");
+        }
+        options_.pendingDrivers.clear();
+    }
+
+    /// Runs the drivers before `frame`; returns the screenshot files wanted of it.
+    std::vector<std::string> beforeFrame(uint64_t frame) {
+        std::vector<std::string> files;
+        for (auto& d : options_.drivers) {
+            if (d->finished()) continue;
+            d->beforeFrame(frame);
+            for (auto& f : d->takeScreenshotRequests()) files.push_back(f);
+        }
+        return files;
+    }
+
+    bool isLastFrame(uint64_t frame) const { return options_.frames > 0 && frame + 1 >= static_cast<uint64_t>(options_.frames); }
+
+    /// True when the run is over after `frame`; sets the exit status.
+    bool doneAfter(uint64_t frame, int& status) {
+        for (auto& d : options_.drivers) {
+            for (auto& f : d->takeScreenshotRequests()) lateScreenshots_.push_back(f);
+        }
+        if (isLastFrame(frame)) return true;
+        if (Director::getInstance()->isEnded()) return true;
+        if (options_.drivers.empty()) return false;
+        for (auto& d : options_.drivers)
+            if (!d->finished()) return false;
+        for (auto& d : options_.drivers)
+            if (d->exitCode() != 0) status = d->exitCode();
+        return true;
+    }
+
+    /// Requests made after the frame ran (taken with the next one).
+    std::vector<std::string> takeLate() { return std::exchange(lateScreenshots_, {}); }
+
+private:
+    ShellOptions& options_;
+    std::vector<std::string> lateScreenshots_;
+};
+
+void forceOpaque(std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+void installSettings(const std::string& dataDir) {
+    FileUtils::getInstance()->setWritablePath(dataDir);
+    SettingsStore::setInstance(openSqliteSettingsStore(dataDir));
+}
+
+void seedRandom(const ShellOptions& options) {
+    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
+}
+
+}  // namespace
+
+int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
+    seedRandom(options);
+    // Prefer EGL with the GLES library, which is also what the offscreen driver has.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
+        return 1;
+    }
+    RefPtr<SdlView> view(SdlView::create(options.demo ? "Nolva engine demo" : "Nolva Game", options.windowWidth,
+                                         options.windowHeight));
+    if (!view) {
+        SDL_Quit();
+        return 1;
+    }
+    view->release();  // create() handed over the first reference; the RefPtr keeps one
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view.get());
+    SdlView* viewPtr = view.get();
+    setViewMaker([viewPtr](const std::string& title) -> View* {
+        SDL_SetWindowTitle(viewPtr->window(), title.c_str());
+        viewPtr->setTitle(title);
+        // Makers hand back an autoreleased view, like a freshly made one.
+        viewPtr->retain();
+        viewPtr->autorelease();
+        return viewPtr;
+    });
+
+    auto device = std::make_unique<GlesGraphicsDevice>();
+    if (!device->init()) {
+        director->setOpenGLView(nullptr);
+        view.reset();
+        SDL_Quit();
+        return 1;
+    }
+    director->setGraphicsDevice(device.get());
+
+    std::unique_ptr<AudioEngine> audio = createSdlMixerAudio();
+    // Without a device the recording engine stays; the audio back end logged why.
+    if (audio) AudioEngine::setInstance(audio.get());
+    installSettings(options.dataDir);
+
+    launch();
+    FramePlan plan(options);
+    plan.startDrivers();
+
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const bool paced = !(videoDriver && (std::string(videoDriver) == "offscreen" || std::string(videoDriver) == "dummy"));
+    const float dt = static_cast<float>(director->getAnimationInterval());
+    const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
+
+    std::vector<std::string> shots;
+    std::vector<uint8_t> lastFrame;
+    int lastW = 0, lastH = 0;
+    const bool keepLastFrame = !options.screenshot.empty() && options.frames <= 0;
+    uint64_t currentFrame = 0;
+    view->setBeforeSwap([&] {
+        bool lastWanted = keepLastFrame || (!options.screenshot.empty() && plan.isLastFrame(currentFrame));
+        if (shots.empty() && !lastWanted) return;
+        Size px = view->getFrameSize();
+        std::vector<uint8_t> rgba;
+        int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
+        if (!device->readPixels(w, h, rgba)) {
+            ENGINE_LOGE(kTag, "the frame cannot be read back");
+            return;
+        }
+        forceOpaque(rgba);
+        for (const auto& f : shots)
+            if (writePng(f, w, h, rgba)) ENGINE_LOGI(kTag, "screenshot saved to %s", f.c_str());
+        shots.clear();
+        if (lastWanted) {
+            lastFrame = std::move(rgba);
+            lastW = w;
+            lastH = h;
+        }
+    });
+
+    int status = 0;
+    bool quit = false, mouseDown = false, backgrounded = false;
+    Application* app = Application::getInstance();
+    for (uint64_t frame = 0; !quit; ++frame) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        EventDispatcher* events = director->getEventDispatcher();
+        const float unit = view->pixelsPerWindowUnit();
+        auto toDesign = [&](int x, int y) { return director->convertToDesign(Vec2(x * unit, y * unit)); };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: quit = true; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                    else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded) {
+                        backgrounded = true;
+                        if (app) app->applicationDidEnterBackground();
+                    } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                               backgrounded) {
+                        backgrounded = false;
+                        if (app) app->applicationWillEnterForeground();
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                        mouseDown = true;
+                        events->dispatchTouchBegan(0, toDesign(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) events->dispatchTouchMoved(0, toDesign(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        events->dispatchTouchEnded(0, toDesign(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                        events->dispatchKeyPressed(KEY_BACK);
+                    break;
+                case SDL_KEYUP:
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                        events->dispatchKeyReleased(KEY_BACK);
+                    break;
+                default: break;
+            }
+        }
+        if (quit) break;
+
+        currentFrame = frame;
+        for (auto& f : plan.takeLate()) shots.push_back(f);
+        for (auto& f : plan.beforeFrame(frame)) shots.push_back(f);
+        uint64_t framesBefore = director->getTotalFrames();
+        uint64_t presentsBefore = view->presentCount();
+        director->mainLoop(dt);
+        // Present here unless the director did; a stopped director drew nothing to show.
+        if (director->getTotalFrames() != framesBefore && view->presentCount() == presentsBefore) view->present();
+        if (!shots.empty()) {
+            ENGINE_LOGW(kTag, "frame %llu was not drawn; screenshot moved to the next one",
+                        static_cast<unsigned long long>(frame));
+        }
+        if (plan.doneAfter(frame, status)) break;
+
+        if (paced) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            double left = dt - spent;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    }
+    if (!options.screenshot.empty()) {
+        if (!lastFrame.empty() && writePng(options.screenshot, lastW, lastH, lastFrame))
+            ENGINE_LOGI(kTag, "screenshot saved to %s", options.screenshot.c_str());
+        else ENGINE_LOGE(kTag, "no frame was drawn for \"%s\"", options.screenshot.c_str());
+    }
+
+    // Scenes and textures go while the context is current; then the back ends.
+    options.drivers.clear();
+    view->setBeforeSwap(nullptr);
+    setViewMaker(nullptr);
+    Director::destroyInstance();
+    SettingsStore::getInstance()->flush();
+    AudioEngine::setInstance(nullptr);
+    audio.reset();
+    device.reset();
+    view.reset();
+    SDL_Quit();
+    return status;
+}
+
+int runHeadless(ShellOptions& options, bool launchGame, const LaunchFunction& launch) {
+    HeadlessOptions ho;
+    ho.frameWidth = options.windowWidth;
+    ho.frameHeight = options.windowHeight;
+    ho.dataDir = options.dataDir;
+    ho.seed = options.seedGiven ? options.seed : 1;
+    int status = 0;
+    {
+        HeadlessRunner runner(ho);
+        FileUtils::getInstance()->setWritablePath(options.dataDir);
+        if (launchGame) runner.launch();
+        else {
+            runner.initEngineOnly();
+            launch();
+        }
+        FramePlan plan(options);
+        plan.startDrivers();
+        if (!options.screenshot.empty())
+            ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options.screenshot.c_str());
+        for (uint64_t frame = 0;; ++frame) {
+            for (auto& f : plan.takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
+            for (auto& f : plan.beforeFrame(frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
+            runner.step(1);
+            if (plan.doneAfter(frame, status)) break;
+            // Without a window nothing else ends the run.
+            if (options.frames <= 0 && options.drivers.empty()) {
+                ENGINE_LOGW(kTag, "--headless without --frames or a driver runs one frame");
+                break;
+            }
+        }
+        options.drivers.clear();
+    }
+    return status;
+}
+
+}  // namespace engine

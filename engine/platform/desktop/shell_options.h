@@ -1,0 +1,40 @@
+// Command-line options of the desktop program.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/driver.h"
+
+namespace engine {
+
+struct ShellOptions {
+    std::string dataDir;          // where progress is saved
+    int windowWidth = 640;        // pixels
+    int windowHeight = 1136;      // pixels
+    long frames = -1;             // frames to run; -1 = until closed
+    std::string screenshot;       // PNG of the last frame
+    std::string script;           // timed input file
+    bool seedGiven = false;
+    long seed = 0;                // for srand48
+    bool headless = false;        // no window: recording back ends, fixed steps
+    bool demo = false;            // the engine demo scene in place of the game
+    bool help = false;
+    /// Drivers named on the command line (--script is made while parsing).
+    std::vector<std::unique_ptr<InputDriver>> drivers;
+    /// Registered drivers asked for, made once the game has launched (they may read its state).
+    std::vector<std::pair<DriverFactory, std::string>> pendingDrivers;
+};
+
+/// `$XDG_DATA_HOME/nolva-sky`, else `~/.local/share/nolva-sky`, else "./nolva-sky-data".
+std::string defaultDataDir();
+
+/// Parses the arguments (drivers are created here); false with `error` on a bad one.
+bool parseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error);
+
+/// The usage text, including the registered driver options.
+std::string shellUsage(const char* program);
+
+}  // namespace engine
