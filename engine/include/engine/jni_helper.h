@@ -35,7 +35,8 @@ struct JniMethodInfo {
     jmethodID methodID = nullptr;
 };
 
-/// Installs the host's VM (not owned; null forgets it).
+/// Installs the host's VM (not owned; null forgets it). A host that loads the
+/// game as a shared library sets it through the library's JNI_OnLoad.
 void setJavaVM(JavaVM* vm);
 /// The installed VM, or null.
 JavaVM* getJavaVM();

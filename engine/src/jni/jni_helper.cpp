@@ -103,6 +103,17 @@ bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char*
     return true;
 }
 
+}  // namespace engine
+
+// The phone's host loads the game as a shared library; the VM arrives here
+// before the start entry runs.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    engine::setJavaVM(vm);
+    return JNI_VERSION_1_6;
+}
+
+namespace engine {
+
 #else  // no JDK at build time: there is never a VM to talk to
 
 JNIEnv* getJNIEnv() { return nullptr; }
