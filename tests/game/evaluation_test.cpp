@@ -1,0 +1,267 @@
+// Lighting stars, uncovering hidden stars, the done button and the end of a level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio.h"
+#include "engine/label.h"
+#include "play_fixture.h"
+
+namespace {
+
+bool isBlueLight(const std::string& file) {
+    return file == "sfx_game_bule_light_1.mp3" || file == "sfx_game_bule_light_2.mp3" ||
+           file == "sfx_game_bule_light_3.mp3";
+}
+
+int countOf(const std::vector<std::string>& files, const std::string& file) {
+    return static_cast<int>(std::count(files.begin(), files.end(), file));
+}
+
+}  // namespace
+
+TEST_F(PlayTest, StarUnderARingLightsWithItsTagAndDimsWhenTheRingLeaves) {
+    playField(4);
+    run().audio().clear();
+    const float r = ring(0)->getContentSize().width / 2 + 2;  // reach of the ring-radius test
+    // Park every ring far away, then bring ring 0 next to star 0.
+    for (std::size_t k = 0; k < field()->getRingSprites().size(); ++k) ring(k)->setPosition(-500, -500 - 100.0f * k);
+    for (std::size_t k = 1; k < field()->getStarSprites().size(); ++k) star(k)->setPosition(600, 100.0f * k);
+    for (const auto& h : field()->getHiddenStarSprites()) h->setPosition(700, 100);
+    run().stepSeconds(0.5f);  // let any dimming started by the parking finish
+    run().audio().clear();
+    EXPECT_EQ(star(0)->getTag(), 0);
+
+    const engine::Vec2 s = star(0)->getPosition();
+    ring(0)->setPosition(s.x + r - 0.1f, s.y);
+    run().step(1);
+    EXPECT_EQ(star(0)->getTag(), 1);
+    EXPECT_EQ(star(0)->getChildByTag(1)->getOpacity(), 196);
+    auto effects = run().audio().effectsPlayed();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_TRUE(isBlueLight(effects[0]));
+    for (const auto& call : run().audio().calls()) {
+        EXPECT_FALSE(call.loop);
+        EXPECT_EQ(call.pitch, 1.0f);
+        EXPECT_EQ(call.pan, 0.0f);
+        EXPECT_EQ(call.gain, 1.0f);
+    }
+    run().stepSeconds(0.4f);
+    EXPECT_EQ(star(0)->getOpacity(), 0);  // the dim dot gives way to the bright one
+    EXPECT_FLOAT_EQ(star(0)->getChildByTag(1)->getScale(), 1.4f);
+
+    // Staying lit plays nothing more; leaving the reach dims it.
+    ring(0)->setPosition(s.x + r + 0.1f, s.y);
+    run().step(1);
+    EXPECT_EQ(star(0)->getTag(), 0);
+    run().stepSeconds(0.5f);
+    EXPECT_EQ(star(0)->getOpacity(), 255);
+    EXPECT_EQ(star(0)->getChildByTag(1)->getOpacity(), 0);
+    EXPECT_EQ(run().audio().effectsPlayed().size(), 1u);
+}
+
+TEST_F(PlayTest, StarOnALinkLightsOnlyCloserThanFiveUnitsBetweenTheEnds) {
+    playField(1);  // two rings joined by one link
+    ASSERT_EQ(field()->getRings()[0].links, std::vector<int>{1001});
+    for (std::size_t k = 1; k < field()->getStarSprites().size(); ++k) star(k)->setPosition(-300, -300);
+    ring(0)->setPosition(0, 100);
+    ring(1)->setPosition(100, 100);
+    struct Case {
+        engine::Vec2 star;
+        bool lit;
+    };
+    for (const Case& c : {Case{{50, 104.9f}, true}, Case{{50, 105}, false}, Case{{50, 95.1f}, true},
+                          Case{{130, 100}, false}, Case{{0, 100}, true}, Case{{100, 100}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.star.x << "," << c.star.y);
+        star(0)->setPosition(c.star);
+        EXPECT_EQ(field()->CheckDot(c.star), c.lit);
+        run().step(1);
+        EXPECT_EQ(star(0)->getTag(), c.lit ? 1 : 0);
+    }
+}
+
+TEST_F(PlayTest, WithSoundOffNoEffectIsPlayedAndNoRandomNumberDrawn) {
+    data()->setSound(false);
+    playField(4);
+    run().audio().clear();
+    engine::seedRandom(99);
+    solve();
+    run().step(2);
+    EXPECT_TRUE(field()->isDoneShown());
+    EXPECT_TRUE(run().audio().effectsPlayed().empty());
+    const float next = engine::randomUnit();
+    engine::seedRandom(99);
+    EXPECT_EQ(next, engine::randomUnit());  // the play field drew nothing
+}
+
+TEST_F(PlayTest, HiddenStarsAppearOnALinkAndStayVisibleWhenDimmed) {
+    playField(1);
+    solve();
+    run().step(1);
+    int uncovered = 0;
+    for (const auto& h : field()->getHiddenStarSprites())
+        if (h->getTag() == 1) {
+            ++uncovered;
+            EXPECT_TRUE(h->isVisible());
+            EXPECT_EQ(h->getOpacity(), 128);
+        }
+    EXPECT_EQ(uncovered, 3);
+    EXPECT_EQ(countOf(run().audio().effectsPlayed(), "sfx_game_yellow_light.mp3"), 3);
+
+    // Take the rings away: the hidden stars dim to opacity 0 but stay visible.
+    ring(0)->setPosition(-400, -400);
+    ring(1)->setPosition(-400, -300);
+    run().step(1);
+    run().stepSeconds(0.6f);
+    for (const auto& h : field()->getHiddenStarSprites()) {
+        EXPECT_EQ(h->getTag(), 0);
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->getOpacity(), 0);
+    }
+}
+
+TEST_F(PlayTest, SolvedLevelFadesTheDoneButtonInAndIgnoresAPressDuringTheFade) {
+    playScene(1);
+    run().audio().clear();
+    solve();
+    run().step(1);
+    ASSERT_TRUE(field()->isDoneShown());
+    EXPECT_TRUE(field()->getDoneMenu()->isVisible());
+    EXPECT_EQ(countOf(run().audio().effectsPlayed(), "sfx_game_done.mp3"), 1);
+    EXPECT_EQ(field()->getHintLabel()->getString(), "Tap the green button to complete the level");
+    EXPECT_EQ(field()->getHintLabel()->getColor(), engine::Color3B(60, 255, 0));
+    EXPECT_TRUE(field()->getDoneGlow()->isVisible());
+    ASSERT_NE(field()->getChildByTag(101), nullptr);
+
+    // Released 0.25 s into the fade: opacity still below 250, nothing happens.
+    run().step(13);
+    ASSERT_LT(field()->getDoneMenu()->getOpacity(), 250);
+    pressDone();
+    run().step(1);
+    EXPECT_FALSE(field()->isWon());
+    EXPECT_EQ(data()->getLevel(), 1);
+
+    run().stepSeconds(0.3f);
+    EXPECT_EQ(field()->getDoneMenu()->getOpacity(), 255);
+    EXPECT_EQ(field()->getChildByTag(101)->getOpacity(), 255);
+}
+
+TEST_F(PlayTest, AcceptedPressSavesStarsAndGemAdvancesTheSpotAndEndsAfterSixTenths) {
+    const int prize = data()->getPrize();
+    playScene(1);
+    solve();
+    run().stepSeconds(0.5f);
+    int linked = 0;
+    for (const auto& h : field()->getHiddenStarSprites()) linked += h->getTag();
+    ASSERT_EQ(linked, 3);
+
+    captureLog();
+    pressDone();
+    EXPECT_TRUE(field()->isWon());
+    EXPECT_TRUE(logged("GameLayer::gameWin"));
+    EXPECT_EQ(data()->getLevelStar(1), 3);
+    EXPECT_EQ(data()->getPrize(), prize + 1);
+    EXPECT_EQ(data()->getLevel(), 2);
+    EXPECT_EQ(data()->getLastUnlockLevel(), 2);
+    for (const auto& r : field()->getRingSprites()) EXPECT_FALSE(r->isVisible());
+
+    int frames = 0;
+    while (!logged("GameScene::gameOver") && frames < 60) {
+        run().step(1);
+        ++frames;
+    }
+    EXPECT_TRUE(logged("GameLayer::gameOver"));
+    EXPECT_GE(frames, 36);  // 0.6 s at 60 frames a second
+    EXPECT_LE(frames, 37);
+    run().step(1);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+}
+
+TEST_F(PlayTest, TwoHiddenStarsOnLinksAtThePressRecordTwoStarsAndNoGem) {
+    const int prize = data()->getPrize();
+    playField(1);
+    solve();
+    run().step(1);
+    // Move the hidden star that is not under a ring off the link: it was uncovered before.
+    engine::Sprite* onLink = nullptr;
+    for (const auto& h : field()->getHiddenStarSprites()) {
+        bool underRing = false;
+        for (const auto& r : field()->getRingSprites())
+            underRing = underRing || h->getPosition().distance(r->getPosition()) < r->getContentSize().width / 2;
+        if (!underRing) onLink = h.get();
+    }
+    ASSERT_NE(onLink, nullptr);
+    onLink->setPosition(-100, -100);
+    run().stepSeconds(0.4f);
+    EXPECT_TRUE(onLink->isVisible());
+    EXPECT_EQ(data()->getStar(), 2);
+    pressDone();
+    EXPECT_TRUE(field()->isWon());
+    EXPECT_EQ(data()->getLevelStar(1), 2);
+    EXPECT_EQ(data()->getPrize(), prize);
+}
+
+TEST_F(PlayTest, BreakingTheSolutionHidesTheDoneButtonAgain) {
+    playField(1);
+    solve();
+    run().stepSeconds(0.4f);
+    ASSERT_TRUE(field()->isDoneShown());
+    ring(0)->setPosition(-300, -300);
+    run().step(1);
+    EXPECT_FALSE(field()->isDoneShown());
+    EXPECT_FALSE(field()->getDoneGlow()->isVisible());
+    EXPECT_EQ(field()->getHintLabel()->getString(), "Drag the ring to link all stars.");
+    EXPECT_EQ(field()->getHintLabel()->getColor(), engine::Color3B(62, 200, 255));
+    EXPECT_TRUE(field()->getDoneMenu()->isVisible());
+    run().stepSeconds(0.32f);
+    EXPECT_FALSE(field()->getDoneMenu()->isVisible());
+    EXPECT_EQ(field()->getChildByTag(101)->getOpacity(), 0);
+}
+
+TEST_F(PlayTest, HintTextOfSpotsTwoAndThreeStaysWhenSolved) {
+    for (int spot : {2, 3}) {
+        SCOPED_TRACE(spot);
+        playField(spot);
+        const std::string before = field()->getHintLabel()->getString();
+        solve();
+        run().step(1);
+        ASSERT_TRUE(field()->isDoneShown());
+        EXPECT_EQ(field()->getHintLabel()->getString(), before);
+        EXPECT_FALSE(field()->getDoneGlow()->isVisible() && field()->getDoneGlow()->getOpacity() > 0);
+    }
+}
+
+TEST_F(PlayTest, AnswerDisplayLightsEverythingOffersNoDoneButtonAndClosesAtATouch) {
+    playScene(4);
+    scene_->showTips();
+    run().step(1);
+    EXPECT_TRUE(field()->isShowAnswer());
+    for (const auto& h : field()->getAnswerHands()) EXPECT_TRUE(h->isVisible());
+    for (const auto& r : field()->getRingSprites()) EXPECT_FALSE(r->isVisible());
+    for (const auto& s : field()->getStarSprites()) EXPECT_EQ(s->getTag(), 1);
+    for (const auto& h : field()->getHiddenStarSprites()) EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(field()->isDoneShown());
+    EXPECT_FALSE(field()->getDoneMenu()->isVisible());
+    EXPECT_EQ(data()->getStar(), static_cast<int>(field()->getHiddenStarSprites().size()));
+    EXPECT_TRUE(field()->getChildByTag(10000)->isVisible());
+
+    run().touchDown({-50, -50});
+    run().touchUp({-50, -50});
+    run().step(1);
+    EXPECT_FALSE(field()->isShowAnswer());
+    for (const auto& r : field()->getRingSprites()) EXPECT_TRUE(r->isVisible());
+    for (const auto& h : field()->getAnswerHands()) EXPECT_FALSE(h->isVisible());
+    EXPECT_FALSE(field()->getChildByTag(10000)->isVisible());
+}
+
+TEST_F(PlayTest, BackKeyLeavesForTheMapWithoutTouchingProgress) {
+    playScene(4);
+    solve();
+    run().step(1);
+    run().keyRelease(engine::KEY_BACK);
+    run().step(1);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    run().stepSeconds(1.1f);
+    EXPECT_EQ(data()->getLevel(), 4);
+    EXPECT_EQ(data()->getLevelStar(4), 0);
+}
