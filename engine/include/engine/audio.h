@@ -55,6 +55,7 @@ public:
 private:
     std::vector<Call> calls_;
     bool playing_ = false;
+    bool paused_ = false;  // a tune was playing when paused: resume plays it again
     unsigned nextId_ = 1;
 };
 

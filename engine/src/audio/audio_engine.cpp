@@ -23,6 +23,7 @@ void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loo
     call.loop = loop;
     calls_.push_back(call);
     playing_ = true;
+    paused_ = false;
 }
 
 void RecordingAudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -30,13 +31,14 @@ void RecordingAudioEngine::stopBackgroundMusic(bool releaseData) {
     call.op = "stopBackgroundMusic";
     call.releaseData = releaseData;
     calls_.push_back(call);
-    playing_ = false;
+    playing_ = paused_ = false;
 }
 
 void RecordingAudioEngine::pauseBackgroundMusic() {
     Call call;
     call.op = "pauseBackgroundMusic";
     calls_.push_back(call);
+    if (playing_) paused_ = true;
     playing_ = false;
 }
 
@@ -44,14 +46,9 @@ void RecordingAudioEngine::resumeBackgroundMusic() {
     Call call;
     call.op = "resumeBackgroundMusic";
     calls_.push_back(call);
-    // Resuming only plays again if a tune had been started and not stopped.
-    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
-        if (it->op == "playBackgroundMusic") {
-            playing_ = true;
-            break;
-        }
-        if (it->op == "stopBackgroundMusic") break;
-    }
+    // Only a paused tune plays again; a stopped one (or none) stays silent.
+    if (paused_) playing_ = true;
+    paused_ = false;
 }
 
 void RecordingAudioEngine::preloadEffect(const std::string& file) {
