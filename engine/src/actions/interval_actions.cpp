@@ -100,7 +100,7 @@ void RotateTo::startWithTarget(Node* target) {
     from_ = target ? std::fmod(target->getRotation(), 360.0f) : 0;
     float target360 = std::fmod(to_, 360.0f);
     delta_ = target360 - from_;
-    // The short way round; exactly half a turn goes forwards (clockwise).
+    // The short way round; a half turn keeps the sign of the plain difference.
     if (delta_ > 180) delta_ -= 360;
     if (delta_ < -180) delta_ += 360;
 }
