@@ -158,3 +158,11 @@ void callHost(const char* cls, const char* method, const char* signature, ...) {
 // Lets GameActivity.loadNativeLibrary("nolva_bridge_test") bind the natives
 // linked into this program, the way the phone's host loads the game library.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_nolva_bridge_test(JavaVM*, void*) { return JNI_VERSION_1_8; }
+
+// Sanitizer defaults for this program, also when it runs outside ctest: the
+// JVM handles SIGSEGV itself, and memory the VM keeps until exit is not ours.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libjli.so\nleak:libnio.so\nleak:libnet.so\n";
+}
