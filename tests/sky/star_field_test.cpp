@@ -1,0 +1,217 @@
+// The star field: its seeded draws, twinkle, fall with wrap, big stars and the scroll shift.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "headless_runner.h"
+#include "sky/block.h"
+#include "sky/sky_node.h"
+
+namespace {
+
+constexpr long kSeed = 2024;
+
+class StarFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runner_ = std::make_unique<engine::HeadlessRunner>();
+        runner_->initEngineOnly();
+        engine::FileUtils::getInstance()->addSearchPath("gfx");
+        engine::FileUtils::getInstance()->addSearchPath("sfx");
+        engine::seedRandom(kSeed);
+    }
+    void TearDown() override { runner_.reset(); }
+
+    float winW() const { return engine::Director::getInstance()->getWinSize().width; }
+    float winH() const { return engine::Director::getInstance()->getWinSize().height; }
+
+    /// A star field in a running scene (not yet stepped).
+    SkyNode* runningField() {
+        engine::Scene* scene = engine::Scene::create();
+        SkyNode* sky = SkyNode::create();
+        scene->addChild(sky);
+        engine::Director::getInstance()->runWithScene(scene);
+        return sky;
+    }
+
+    std::unique_ptr<engine::HeadlessRunner> runner_;
+};
+
+struct Expected {
+    float x, y, depth, a;
+};
+
+// The draws of one new particle, in the order the field makes them.
+Expected drawParticle(float w, float h) {
+    Expected e;
+    e.x = (w + 50) * engine::randomUnit() - 50;
+    e.y = (h + 50) * engine::randomUnit() - 50;
+    const float r = engine::randomUnit();
+    e.depth = r <= 0.4f ? 0.65f + 0.2f * engine::randomUnit() : 0.4f + 0.2f * engine::randomUnit();
+    e.a = 0.25f + 0.75f * engine::randomUnit();
+    return e;
+}
+
+}  // namespace
+
+TEST_F(StarFieldTest, TwoHundredParticlesFromTheSeededDrawsInOrder) {
+    SkyNode* sky = SkyNode::create();
+    ASSERT_NE(sky, nullptr);
+    const float next = engine::randomUnit();  // the draw after the field's 1000
+
+    engine::seedRandom(kSeed);
+    ASSERT_EQ(sky->getParticles().size(), 200u);
+    EXPECT_EQ(sky->getChildrenCount(), 200u);
+    int near = 0;
+    for (Block* b : sky->getParticles()) {
+        const Expected e = drawParticle(winW(), winH());
+        EXPECT_FLOAT_EQ(b->getPositionX(), e.x);
+        EXPECT_FLOAT_EQ(b->getPositionY(), e.y);
+        EXPECT_GE(b->getPositionX(), -50);
+        EXPECT_LT(b->getPositionX(), winW());
+        EXPECT_FLOAT_EQ(b->getDepth(), e.depth);
+        EXPECT_FLOAT_EQ(b->getMinOpacity(), std::max(e.a - 0.4f, 0.0f));
+        EXPECT_FLOAT_EQ(b->getMaxOpacity(), std::min(e.a + 0.4f, 1.0f));
+        EXPECT_EQ(b->getOpacity(), static_cast<uint8_t>(e.a * 255));
+        EXPECT_FLOAT_EQ(b->getScale(), e.depth * (0.5f + 0.5f * e.a));
+        EXPECT_EQ(b->getBlendFunc(), engine::BlendFunc::ADDITIVE);
+        near += b->getDepth() >= 0.65f;
+    }
+    EXPECT_EQ(next, engine::randomUnit());
+    EXPECT_GT(near, 40);  // about 40 % near ones
+    EXPECT_LT(near, 120);
+}
+
+TEST_F(StarFieldTest, EachFrameTwinklesWithinTheRangeFallsAndDrawsForABigStar) {
+    SkyNode* sky = runningField();  // made right after the seed
+    // Replay the draws: 200 particles, then one frame (200 walks and the big-star draw).
+    engine::seedRandom(kSeed);
+    std::vector<Expected> start;
+    for (int i = 0; i < 200; ++i) start.push_back(drawParticle(winW(), winH()));
+    std::vector<float> walk;
+    for (int i = 0; i < 200; ++i) walk.push_back(engine::randomUnit());
+    const float bigStarDraw = engine::randomUnit();
+    engine::seedRandom(kSeed);
+    for (int i = 0; i < 1000; ++i) engine::randomUnit();  // back to where the field left the generator
+
+    runner_->step(1);
+    for (std::size_t i = 0; i < 200; ++i) {
+        const Block* b = sky->getParticles()[i];
+        const float mn = std::max(start[i].a - 0.4f, 0.0f), mx = std::min(start[i].a + 0.4f, 1.0f);
+        float a = static_cast<uint8_t>(start[i].a * 255) / 255.0f + walk[i] * 0.05f - 0.0235f;
+        a = std::max(std::min(a, mx), mn);
+        EXPECT_EQ(b->getOpacity(), static_cast<uint8_t>(a * 255)) << i;
+        EXPECT_FLOAT_EQ(b->getScale(), start[i].depth * (0.5f + 0.5f * a));
+        float y = start[i].y - 0.05f * start[i].depth;
+        if (y < -10) y = winH() + 10;
+        EXPECT_FLOAT_EQ(b->getPositionY(), y);
+        EXPECT_FLOAT_EQ(b->getPositionX(), start[i].x);
+    }
+    EXPECT_EQ(sky->getBigStars().size(), bigStarDraw > 0.97f ? 1u : 0u);
+}
+
+TEST_F(StarFieldTest, TwinkleStaysBetweenItsBounds) {
+    runner_->graphics().setRecording(false);
+    SkyNode* sky = runningField();
+    Block* low = sky->getParticles()[0];
+    Block* high = sky->getParticles()[1];
+    // Base opacity 0.3: 0 to 0.7; base 0.9: 0.5 to 1.
+    low->setMinOpacity(0.0f);
+    low->setMaxOpacity(0.7f);
+    low->setOpacity(static_cast<uint8_t>(0.3f * 255));
+    high->setMinOpacity(0.5f);
+    high->setMaxOpacity(1.0f);
+    high->setOpacity(static_cast<uint8_t>(0.9f * 255));
+    uint8_t lowMax = 0, highMin = 255;
+    for (int i = 0; i < 2000; ++i) {
+        runner_->step(1);
+        lowMax = std::max(lowMax, low->getOpacity());
+        highMin = std::min(highMin, high->getOpacity());
+        ASSERT_LE(low->getOpacity(), static_cast<uint8_t>(0.7f * 255));
+        ASSERT_GE(high->getOpacity(), static_cast<uint8_t>(0.5f * 255) - 1);
+    }
+    EXPECT_GT(lowMax, 0);
+}
+
+TEST_F(StarFieldTest, FallWrapsOnlyBelowMinusTen) {
+    SkyNode* sky = SkyNode::create();
+    Block* b = sky->getParticles()[0];
+    b->setDepth(0);  // no fall, so the position is the one after the step
+    struct Case {
+        float y, after;
+    };
+    for (const Case& c : {Case{-10.0f, -10.0f}, Case{-10.01f, winH() + 10}, Case{0, 0}, Case{winH() + 30, winH() + 30}}) {
+        b->setPositionY(c.y);
+        sky->updateParticles(0);
+        EXPECT_FLOAT_EQ(b->getPositionY(), c.after) << c.y;
+    }
+    b->setDepth(0.5f);
+    b->setPositionY(100);
+    sky->updateParticles(0);
+    EXPECT_FLOAT_EQ(b->getPositionY(), 100 - 0.025f);
+}
+
+TEST_F(StarFieldTest, MoveParticlesShiftsByDepthAndWrapsBothEdges) {
+    SkyNode* sky = SkyNode::create();
+    Block* b = sky->getParticles()[0];
+    struct Case {
+        float depth, y, d, after;
+    };
+    for (const Case& c : {Case{0.5f, -4, 0, winH() + 4}, Case{0.5f, winH() + 3, 0, -3}, Case{0.5f, 100, 100, 102.5f},
+                          Case{0.8f, 100, -100, 96}, Case{0.5f, 0, 0, 0}, Case{0.5f, winH(), 0, winH()}}) {
+        SCOPED_TRACE(testing::Message() << c.y << " by " << c.d);
+        b->setDepth(c.depth);
+        b->setPositionY(c.y);
+        sky->moveParticles(c.d);
+        EXPECT_NEAR(b->getPositionY(), c.after, 1e-3f);
+    }
+}
+
+TEST_F(StarFieldTest, BigStarPopsAndIsCleanedUpAfterItsAnimation) {
+    SkyNode* sky = runningField();
+    runner_->step(1);
+    const std::size_t before = sky->getBigStars().size();
+    sky->genBigStar();
+    ASSERT_EQ(sky->getBigStars().size(), before + 1);
+    engine::Node* star = sky->getBigStars().back();
+    star->retain();
+    EXPECT_EQ(star->getScale(), 0);
+    EXPECT_EQ(static_cast<engine::Sprite*>(star)->getBlendFunc(), engine::BlendFunc::ADDITIVE);
+    EXPECT_GE(star->getPositionX(), 0);
+    EXPECT_LT(star->getPositionX(), winW());
+
+    // The shift moves big stars by d * 0.05, with no depth and no wrap.
+    const float y = star->getPositionY();
+    sky->moveParticles(100);
+    EXPECT_FLOAT_EQ(star->getPositionY(), y + 5);
+
+    runner_->stepSeconds(0.6f);
+    EXPECT_GT(star->getScale(), 0.3f);
+    runner_->stepSeconds(1.0f);
+    EXPECT_EQ(star->getParent(), nullptr);
+    const auto& stars = sky->getBigStars();
+    EXPECT_EQ(std::find(stars.begin(), stars.end(), star), stars.end());
+    for (engine::Node* s : stars) EXPECT_EQ(s->getParent(), sky);
+    star->release();
+}
+
+TEST_F(StarFieldTest, BigStarsComeAboutOnceInThirtyThreeFrames) {
+    runner_->graphics().setRecording(false);
+    SkyNode* sky = runningField();
+    std::size_t started = 0, previous = 0;
+    for (int i = 0; i < 3300; ++i) {
+        runner_->step(1);
+        const std::size_t now = sky->getBigStars().size();
+        if (now > previous) started += now - previous;
+        previous = now;
+    }
+    // 100 expected; a cleaned-up star in the same frame may hide one start.
+    EXPECT_GT(started, 60u);
+    EXPECT_LT(started, 140u);
+}
