@@ -1,5 +1,6 @@
 #include "bridge/jni_strings.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 
 jstring CStr2Jstring(JNIEnv* env, const char* text) {
     if (env == nullptr || text == nullptr) return nullptr;
+    const size_t size = std::strlen(text);
+    if (size > static_cast<size_t>(INT32_MAX)) return nullptr;  // a Java array cannot hold it
     jclass stringClass = env->FindClass("java/lang/String");
     if (engine::clearPendingException(env, "CStr2Jstring: String") || stringClass == nullptr) return nullptr;
     jmethodID init = env->GetMethodID(stringClass, "<init>", "([BLjava/lang/String;)V");
@@ -14,15 +17,16 @@ jstring CStr2Jstring(JNIEnv* env, const char* text) {
         env->DeleteLocalRef(stringClass);
         return nullptr;
     }
-    const auto length = static_cast<jsize>(std::strlen(text));
+    const auto length = static_cast<jsize>(size);
     jbyteArray bytes = env->NewByteArray(length);
     if (engine::clearPendingException(env, "CStr2Jstring: bytes") || bytes == nullptr) {
         env->DeleteLocalRef(stringClass);
         return nullptr;
     }
     env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(text));
+    const bool copied = !engine::clearPendingException(env, "CStr2Jstring: copy");
     // The charset name is plain ASCII, so JNI's own conversion is safe here.
-    jstring charset = env->NewStringUTF("UTF-8");
+    jstring charset = copied ? env->NewStringUTF("UTF-8") : nullptr;
     jstring result = nullptr;
     if (!engine::clearPendingException(env, "CStr2Jstring: charset") && charset != nullptr) {
         result = static_cast<jstring>(env->NewObject(stringClass, init, bytes, charset));
