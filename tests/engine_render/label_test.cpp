@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <cmath>
+
+#include "../../engine/src/assets/font_rasteriser.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using render_test::RenderTest;
+
+namespace {
+
+class LabelTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        font = render_test::systemFont();
+        if (font.empty()) GTEST_SKIP() << "no TrueType font under /usr/share/fonts";
+    }
+    Size measure(const std::string& text, float size) {
+        return Label::createWithTTF(text, font, size)->getContentSize();
+    }
+    std::string font;
+};
+
+bool whole(float units) { return std::fabs(units * 2 - std::round(units * 2)) < 1e-4f; }
+
+TEST_F(LabelTest, ContentSizeIsTheMeasuredTextInDesignUnits) {
+    Size one = measure("Level 12", 20);
+    EXPECT_GT(one.width, 20);
+    EXPECT_GT(one.height, 15);
+    EXPECT_LT(one.height, 40);
+    // Rasterised at the content scale: content size = whole pixels / 2.
+    EXPECT_TRUE(whole(one.width) && whole(one.height)) << one.width << " x " << one.height;
+
+    EXPECT_GT(measure("Level 120", 20).width, one.width);
+    Size two = measure("Level 12\nLevel 12", 20);
+    EXPECT_EQ(two.width, one.width);
+    EXPECT_EQ(two.height, 2 * one.height);
+    Size big = measure("Level 12", 40);
+    EXPECT_NEAR(big.width, 2 * one.width, 1.5);
+    EXPECT_NEAR(big.height, 2 * one.height, 1.5);
+    EXPECT_EQ(measure("", 20), Size(0, 0));
+}
+
+TEST_F(LabelTest, SetStringMeasuresAgainAndGivenDimensionsAreKept) {
+    Label* l = Label::createWithTTF("1", font, 18);
+    float narrow = l->getContentSize().width;
+    l->setString("1000000");
+    EXPECT_GT(l->getContentSize().width, narrow);
+    EXPECT_EQ(l->getString(), "1000000");
+
+    Label* boxed = Label::createWithTTF("fits", font, 18, Size(200, 50), TextHAlignment::Center,
+                                        TextVAlignment::Center);
+    EXPECT_EQ(boxed->getContentSize(), Size(200, 50));
+    EXPECT_EQ(boxed->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(boxed->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(LabelTest, QuadCarriesTheTextColourAndCoversTheContent) {
+    Scene* scene = startScene();
+    Label* l = Label::createWithTTF("Share", font, 24);
+    l->setTextColor(Color3B(200, 100, 0));
+    l->setOpacity(77);
+    l->setPosition(160, 284);
+    scene->addChild(l);
+    drawFrame();
+    auto quads = callsNamed("drawQuads");
+    ASSERT_EQ(quads.size(), 1u);
+    Size s = l->getContentSize();
+    EXPECT_FLOAT_EQ(quads[0].data[0], 160 - s.width / 2);
+    EXPECT_FLOAT_EQ(quads[0].data[1], 284 - s.height / 2);
+    EXPECT_FLOAT_EQ(quads[0].data[12], 160 + s.width / 2);
+    EXPECT_FLOAT_EQ(quads[0].data[13], 284 + s.height / 2);
+    EXPECT_EQ(quads[0].colors[0], 200);
+    EXPECT_EQ(quads[0].colors[1], 100);
+    EXPECT_EQ(quads[0].colors[2], 0);
+    EXPECT_EQ(quads[0].colors[3], 77);
+    // The label's texture is as many pixels as its content is units, times 2.
+    bool uploaded = false;
+    for (const auto& c : callsNamed("createTexture"))
+        uploaded |= c.first == static_cast<int>(s.width * 2) && c.count == static_cast<int>(s.height * 2);
+    EXPECT_TRUE(uploaded);
+}
+
+TEST_F(LabelTest, MissingFontLogsOnceAndDrawsNothing) {
+    Scene* scene = startScene();
+    Label* a = Label::createWithTTF("hello", "NoSuchFont.ttf", 20);
+    Label* b = Label::createWithTTF("again", "NoSuchFont.ttf", 20);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    scene->addChild(a);
+    scene->addChild(b);
+    drawFrame();
+    EXPECT_TRUE(callsNamed("drawQuads").empty());
+    EXPECT_EQ(logLinesMentioning("NoSuchFont.ttf"), 1);
+}
+
+// Where the ink lies in a bitmap: columns and rows with any coverage.
+struct InkBox { int left = -1, right = -1, top = -1, bottom = -1; };
+InkBox inkOf(const TextBitmap& b) {
+    InkBox box;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (b.rgba[(static_cast<size_t>(y) * b.width + x) * 4 + 3] < 64) continue;
+            if (box.left < 0 || x < box.left) box.left = x;
+            if (x > box.right) box.right = x;
+            if (box.top < 0 || y < box.top) box.top = y;
+            if (y > box.bottom) box.bottom = y;
+        }
+    return box;
+}
+
+TEST_F(LabelTest, AlignmentPlacesTheInkInTheBox) {
+    struct Case { TextHAlignment h; TextVAlignment v; const char* name; } cases[] = {
+        {TextHAlignment::Left, TextVAlignment::Top, "left top"},
+        {TextHAlignment::Center, TextVAlignment::Center, "centre"},
+        {TextHAlignment::Right, TextVAlignment::Bottom, "right bottom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutRequest r;
+        r.text = "HH";
+        r.pixelSize = 32;
+        r.boxWidth = 300;
+        r.boxHeight = 200;
+        r.hAlign = c.h;
+        r.vAlign = c.v;
+        TextBitmap b;
+        ASSERT_TRUE(rasteriseText(font, r, b));
+        ASSERT_EQ(b.width, 300);
+        ASSERT_EQ(b.height, 200);
+        InkBox ink = inkOf(b);
+        ASSERT_GE(ink.left, 0) << "no ink at all";
+        int leftGap = ink.left, rightGap = b.width - 1 - ink.right;
+        int topGap = ink.top, bottomGap = b.height - 1 - ink.bottom;
+        switch (c.h) {
+            case TextHAlignment::Left: EXPECT_LT(leftGap, 8); break;
+            case TextHAlignment::Right: EXPECT_LT(rightGap, 8); break;
+            case TextHAlignment::Center: EXPECT_NEAR(leftGap, rightGap, 4); break;
+        }
+        switch (c.v) {
+            case TextVAlignment::Top: EXPECT_LT(topGap, 16); break;
+            case TextVAlignment::Bottom: EXPECT_LT(bottomGap, 16); break;
+            case TextVAlignment::Center: EXPECT_NEAR(topGap, bottomGap, 12); break;
+        }
+    }
+}
+
+TEST_F(LabelTest, LinesBreakAtNewlinesAndWrapInANarrowBox) {
+    TextLayoutRequest r;
+    r.text = "one two three four";
+    r.pixelSize = 20;
+    TextBitmap single, wrapped, broken;
+    ASSERT_TRUE(rasteriseText(font, r, single));
+    r.boxWidth = single.width / 2;
+    ASSERT_TRUE(rasteriseText(font, r, wrapped));
+    EXPECT_EQ(wrapped.width, single.width / 2);
+    EXPECT_GE(wrapped.height, 2 * single.height);
+    InkBox ink = inkOf(wrapped);
+    EXPECT_LT(ink.right, wrapped.width);
+
+    r.boxWidth = 0;
+    r.text = "one\ntwo";
+    ASSERT_TRUE(rasteriseText(font, r, broken));
+    EXPECT_EQ(broken.height, 2 * single.height);
+    // Broken UTF-8 is drawn as replacement marks, never read past the end.
+    r.text = "bad \xE2\x82";
+    TextBitmap bad;
+    EXPECT_TRUE(rasteriseText(font, r, bad));
+    EXPECT_GT(bad.width, 0);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using render_test::RenderTest;
+
+namespace {
+
+class TextureTest : public RenderTest {};
+
+TEST_F(TextureTest, ImageIsDecodedOnceAndSharedThroughTheCache) {
+    ASSERT_TRUE(render_test::writeSolidPng(dir + "/star.png", 64, 32, Color4B(255, 0, 0, 255)));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+
+    Texture2D* first = cache->addImage("star.png");
+    Texture2D* again = cache->addImage("star.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(cache->count(), 1u);
+    EXPECT_EQ(cache->getTextureForKey("star.png"), first);
+    EXPECT_FALSE(first->isPlaceholder());
+    EXPECT_EQ(first->getPixelsWide(), 64);
+    EXPECT_EQ(first->getPixelsHigh(), 32);
+
+    // Two sprites over two frames still upload the image once.
+    Scene* scene = startScene();
+    scene->addChild(Sprite::create("star.png"));
+    scene->addChild(Sprite::create("star.png"));
+    drawFrame();
+    runner->step(1);
+    auto uploads = callsNamed("createTexture");
+    int ours = 0;
+    for (const auto& c : uploads) ours += c.first == 64 && c.count == 32;
+    EXPECT_EQ(ours, 1);
+}
+
+TEST_F(TextureTest, MissingOrBrokenImageGivesOneLogLineAndThePlaceholder) {
+    render_test::writeFile(dir + "/broken.png", "this is not a picture");
+    for (const char* name : {"missing.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        Texture2D* t = Director::getInstance()->getTextureCache()->addImage(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->isPlaceholder());
+        EXPECT_EQ(t->getPixelsWide(), 32);
+        EXPECT_EQ(t->getPixelsHigh(), 32);
+        EXPECT_EQ(logLinesMentioning(name), 1);
+        EXPECT_EQ(logLines.size(), 1u);
+
+        // Asking again neither logs nor makes a second texture.
+        EXPECT_EQ(Director::getInstance()->getTextureCache()->addImage(name), t);
+        EXPECT_EQ(logLines.size(), 1u);
+
+        Sprite* s = Sprite::create(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), Size(16, 16));
+    }
+}
+
+TEST_F(TextureTest, UploadWaitsForADeviceAndSurvivesOneThatIsGone) {
+    const uint8_t px[2 * 2 * 4] = {};
+    Director* director = Director::getInstance();
+    director->setGraphicsDevice(nullptr);
+    RefPtr<Texture2D> t(Texture2D::createWithPixels(2, 2, px));
+    EXPECT_EQ(t->getId(), 0u);
+    EXPECT_EQ(t->getContentSize(), Size(1, 1));
+
+    auto other = std::make_unique<RecordingGraphicsDevice>();
+    director->setGraphicsDevice(other.get());
+    TextureId onOther = t->getId();
+    EXPECT_NE(onOther, 0u);
+    EXPECT_EQ(t->getId(), onOther);  // once per device
+    ASSERT_EQ(other->calls().size(), 1u);
+    EXPECT_EQ(other->calls()[0].op, "createTexture");
+
+    // The device goes away first: the texture must not call into it, and
+    // uploads again to the next one.
+    director->setGraphicsDevice(&runner->graphics());
+    other.reset();
+    runner->graphics().clear();
+    EXPECT_NE(t->getId(), 0u);
+    EXPECT_EQ(callsNamed("createTexture").size(), 1u);
+    t.reset();
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(callsNamed("deleteTexture").size(), 1u);
+}
+
+TEST_F(TextureTest, BadPixelArgumentsGiveNoTexture) {
+    const uint8_t px[4] = {};
+    EXPECT_EQ(Texture2D::createWithPixels(0, 1, px), nullptr);
+    EXPECT_EQ(Texture2D::createWithPixels(1, -1, px), nullptr);
+    EXPECT_EQ(Texture2D::createWithPixels(1, 1, nullptr), nullptr);
+}
+
+}  // namespace
