@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+// The link criterion relies on NaN comparing false.
+#if defined(__FAST_MATH__)
+#error "link_test.cpp must not be built with -ffast-math"
+#endif
+
 // The link criterion compares tangent lengths from both ends to a circle of
 // radius 5 around p. Near an end the roots go NaN and the comparison is false
 // on purpose: the ring-radius test covers the ends.
