@@ -59,6 +59,20 @@ TEST_F(ActionsTest, InstantAfterDelayFiresInTheFrameTheDelayEnds) {
     }
 }
 
+TEST_F(ActionsTest, SequencesAndRepeatsHandLeftoverTimeToTheNextStep) {
+    // Steps of 0.025 s end between frames; four of them end exactly at 0.1 s
+    // (frame 6) only if each step's overshoot counts towards the next.
+    auto quarter = [] { return DelayTime::create(0.025f); };
+    Node* node = Node::create();
+    scene->addChild(node);
+    int seqAt = -1, repAt = -1, frame = 0;
+    node->runAction(Sequence::create({quarter(), quarter(), quarter(), quarter(), CallFunc::create([&] { seqAt = frame; })}));
+    node->runAction(Sequence::create({Repeat::create(quarter(), 4), CallFunc::create([&] { repAt = frame; })}));
+    for (frame = 1; frame <= 20; ++frame) run.step(1);
+    EXPECT_EQ(seqAt, 6);
+    EXPECT_EQ(repAt, 6);
+}
+
 TEST_F(ActionsTest, StandaloneActionAdvancesByTheFirstFramesFullStep) {
     Node* node = Node::create();
     scene->addChild(node);
