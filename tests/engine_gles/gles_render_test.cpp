@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "assets/image_decode.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "engine/view.h"
+#include "headless_runner.h"
+#include "png_writer.h"
+#include "render/gles/gles_graphics_device.h"
+#include "sdl_view.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 568;  // pixels: one pixel per design unit
+
+struct Rgb { int r, g, b; };
+
+Texture2D* solid(int w, int h, Color4B c) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r; px[i + 1] = c.g; px[i + 2] = c.b; px[i + 3] = c.a;
+    }
+    return Texture2D::createWithPixels(w, h, px.data());
+}
+
+// A white strip drawn by a custom command, as the game draws its links.
+class Strip : public Node {
+public:
+    static Strip* create(Texture2D* t, Rect r) {
+        auto* s = new Strip();
+        s->init();
+        s->texture_.reset(t);
+        float p[8] = {r.getMinX(), r.getMinY(), r.getMinX(), r.getMaxY(), r.getMaxX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+        std::copy(p, p + 8, s->positions_);
+        s->autorelease();
+        return s;
+    }
+    void draw(Renderer& renderer, const Mat4&, uint32_t) override {
+        command_.init(0);
+        command_.func = [this, &renderer] {
+            GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
+            static const float uv[8] = {0, 1, 0, 0, 1, 1, 1, 0};
+            d->useProgram(BuiltinProgram::PositionTexture);
+            d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
+            d->enableAttributes(true, false, true);
+            d->bindTexture(0, texture_->getId());
+            d->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+            d->setAttribPointer(VertexAttrib::Position, 2, positions_, 4);
+            d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
+            d->drawArrays(Primitive::TriangleStrip, 0, 4);
+        };
+        renderer.addCustomCommand(&command_);
+    }
+
+private:
+    RefPtr<Texture2D> texture_;
+    float positions_[8] = {};
+    CustomCommand command_;
+};
+
+class GlesRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions options;
+        options.frameWidth = kWidth;
+        options.frameHeight = kHeight;
+        runner = std::make_unique<HeadlessRunner>(options);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+        view.reset(SdlView::create("gles test", kWidth, kHeight));
+        ASSERT_TRUE(view) << "no GLES2 context offscreen";
+        view->release();  // the RefPtr keeps the one reference
+        device = std::make_unique<GlesGraphicsDevice>();
+        ASSERT_TRUE(device->init());
+
+        Director* director = Director::getInstance();
+        director->setOpenGLView(view.get());
+        view->setDesignResolutionSize(320, 568, ResolutionPolicy::FixedWidth);
+        director->setContentScaleFactor(2);
+        director->setGraphicsDevice(device.get());
+        view->setBeforeSwap([this] { ASSERT_TRUE(device->readPixels(kWidth, kHeight, frame)); });
+    }
+    void TearDown() override {
+        // Textures go while the device and its context still exist.
+        runner.reset();
+        device.reset();
+        view.reset();
+        SDL_Quit();
+    }
+
+    /// The pixel at design point (x, y) of the last frame (y up, like the scene).
+    Rgb at(float x, float y) const {
+        int px = static_cast<int>(x), py = kHeight - 1 - static_cast<int>(y);
+        const uint8_t* p = &frame[(static_cast<size_t>(py) * kWidth + px) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<HeadlessRunner> runner;
+    RefPtr<SdlView> view;
+    std::unique_ptr<GlesGraphicsDevice> device;
+    std::vector<uint8_t> frame;
+};
+
+std::string systemFont() {
+    const char* fonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    for (const char* f : fonts)
+        if (std::filesystem::exists(f)) return f;
+    return "";
+}
+
+#define EXPECT_RGB_NEAR(actual, R, G, B)                                                     \
+    do {                                                                                     \
+        Rgb a_ = (actual);                                                                   \
+        EXPECT_TRUE(std::abs(a_.r - (R)) <= 3 && std::abs(a_.g - (G)) <= 3 && std::abs(a_.b - (B)) <= 3) \
+            << "got " << a_.r << "," << a_.g << "," << a_.b;                                 \
+    } while (0)
+
+TEST_F(GlesRenderTest, SpriteStripAndLabelLandWhereTheyStand) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    Sprite* red = Sprite::createWithTexture(solid(20, 20, Color4B(255, 0, 0, 255)));  // 10 x 10 units
+    red->setScale(4);
+    red->setPosition(80, 400);  // covers 60..100 x 380..420
+    scene->addChild(red);
+    Sprite* faded = Sprite::createWithTexture(solid(20, 20, Color4B(255, 255, 255, 255)));
+    faded->setPosition(250, 500);
+    faded->setColor(Color3B(0, 255, 0));
+    faded->setOpacity(128);
+    scene->addChild(faded);
+    scene->addChild(Strip::create(solid(4, 4, Color4B(255, 255, 255, 255)), Rect(180, 300, 100, 20)));
+    Label* label = nullptr;
+    std::string font = systemFont();
+    if (!font.empty()) {
+        label = Label::createWithTTF("MMM", font, 40);
+        label->setTextColor(Color3B(0, 255, 0));
+        label->setPosition(160, 150);
+        scene->addChild(label);
+    }
+    Director::getInstance()->runWithScene(scene);
+    runner->step(2);
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+
+    EXPECT_RGB_NEAR(at(80, 400), 255, 0, 0);   // the sprite's centre
+    EXPECT_RGB_NEAR(at(62, 382), 255, 0, 0);   // near its bottom left corner
+    EXPECT_RGB_NEAR(at(98, 418), 255, 0, 0);   // near its top right corner
+    EXPECT_RGB_NEAR(at(80, 425), 0, 0, 255);   // just above: background
+    EXPECT_RGB_NEAR(at(55, 400), 0, 0, 255);   // just left
+    EXPECT_RGB_NEAR(at(10, 10), 0, 0, 255);
+    EXPECT_RGB_NEAR(at(230, 310), 255, 255, 255);  // the strip
+    EXPECT_RGB_NEAR(at(230, 325), 0, 0, 255);
+    // Half opacity: half green over blue.
+    Rgb mix = at(250, 500);
+    EXPECT_NEAR(mix.g, 128, 4);
+    EXPECT_NEAR(mix.b, 127, 4);
+    EXPECT_EQ(mix.r, 0);
+
+    if (!label) GTEST_SKIP() << "no system font for the label";
+    Rect box = label->getBoundingBox();
+    int ink = 0, inkOutside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Rgb p = at(static_cast<float>(x), static_cast<float>(y));
+            bool green = p.g > 200 && p.b < 60 && p.r < 30;
+            bool inside = box.containsPoint(Vec2(static_cast<float>(x), static_cast<float>(y)));
+            ink += green && inside;
+            inkOutside += green && !inside && !(x >= 240 && x <= 260 && y >= 490 && y <= 510);
+        }
+    EXPECT_GT(ink, 200) << "the label's letters are drawn in its colour";
+    EXPECT_EQ(inkOutside, 0);
+    EXPECT_RGB_NEAR(at(box.getMidX(), box.getMaxY() + 4), 0, 0, 255);
+}
+
+TEST_F(GlesRenderTest, ManyQuadsInOneBatchAllArrive) {
+    // More quads than one index buffer holds, to cross the split.
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    Texture2D* white = solid(2, 2, Color4B(255, 255, 255, 255));
+    for (int i = 0; i < 17000; ++i) {
+        Sprite* s = Sprite::createWithTexture(white);
+        s->setPosition(0.5f + (i % 320), 0.5f + (i / 320) * 2);
+        scene->addChild(s);
+    }
+    Director::getInstance()->runWithScene(scene);
+    runner->step(1);
+    EXPECT_RGB_NEAR(at(5, 0), 255, 255, 255);
+    EXPECT_RGB_NEAR(at(200, 104), 255, 255, 255);  // drawn by the second call
+    EXPECT_RGB_NEAR(at(20, 106), 255, 255, 255);
+    EXPECT_RGB_NEAR(at(200, 300), 0, 0, 0);
+    EXPECT_GE(device->drawCallsThisFrame(), 2);
+}
+
+TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 255};
+    std::string file = std::filesystem::temp_directory_path() / "gles_test_shot.png";
+    ASSERT_TRUE(writePng(file, 2, 2, px));
+    std::string bytes;
+    {
+        FILE* f = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    std::remove(file.c_str());
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    std::string error;
+    ASSERT_TRUE(decodeImage(bytes, w, h, back, error)) << error;
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(back, px);
+}
+
+}  // namespace
