@@ -107,7 +107,21 @@ double ringSeparation(int rings) {
     }
 }
 
+// Whether points reach across at least `share` of the ring area both ways.
+bool spreadOut(const std::vector<P>& points, double share) {
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const P& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return maxX - minX >= share * (kRingMaxX - kRingMinX) && maxY - minY >= share * (kRingMaxY - kRingMinY);
+}
+
 bool layoutFits(const std::vector<P>& rings, const std::vector<std::pair<int, int>>& edges) {
+    // Use the whole sky, not one corner of it.
+    if (!spreadOut(rings, rings.size() >= 4 ? 0.62 : 0.45)) return false;
     std::vector<double> dirs;
     for (auto [a, b] : edges) {
         if (dist(rings[a], rings[b]) < 2 * kEndClearance + 50) return false;
@@ -316,7 +330,7 @@ bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& 
             if (guard >= 300) break;
             starts.push_back(p);
         }
-        if (static_cast<int>(starts.size()) != shape.rings) continue;
+        if (static_cast<int>(starts.size()) != shape.rings || !spreadOut(starts, 0.45)) continue;
         out.starts = vecs(starts);
         LevelGeometry geo;
         if (!geometryFromText(definitionText(out), answerText(out), 320, 568, geo)) return false;
