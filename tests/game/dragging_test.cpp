@@ -229,3 +229,22 @@ TEST_F(PlayTest, AnswerButtonPressedDuringThePulseFreezesIt) {
     EXPECT_EQ(glow->getOpacity(), opacity);
     EXPECT_EQ(glow->getScale(), scale);
 }
+
+TEST_F(PlayTest, PauseDialogLeavesThePlayFieldRunning) {
+    playScene(5);
+    solve();
+    run().step(1);
+    ASSERT_TRUE(field()->isDoneShown());
+    ring(0)->setPosition(-300, -300);  // unsolve, so the hint timer runs again
+    run().stepSeconds(0.5f);
+    ASSERT_FALSE(field()->isDoneShown());
+    scene_->gamePause();
+    ASSERT_NE(scene_->getChildByTag(1010), nullptr);
+    const float before = field()->getHintTimer();
+    run().stepSeconds(1.0f);
+    EXPECT_NEAR(field()->getHintTimer() - before, 1.0f, 0.05f);
+    // Solving beneath the dialog still offers the done button.
+    ring(0)->setPosition(field()->getAnswerRings()[0].position);
+    run().step(1);
+    EXPECT_TRUE(field()->isDoneShown());
+}
