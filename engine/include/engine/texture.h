@@ -30,7 +30,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;  // kept until uploaded
+    std::vector<uint8_t> pixels_;  // kept for an upload to a later device
     TextureId id_ = 0;
     GraphicsDevice* device_ = nullptr;
     uint64_t deviceSerial_ = 0;  // tells a device apart from a later one at the same address
