@@ -10,6 +10,7 @@
 #include "dialogs/game_over.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/graphics.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -73,6 +74,13 @@ void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {
     if (finished_) return;
     ++frames_;
     auto* director = engine::Director::getInstance();
+    if (frames_ == 1) {
+        // Without a window nobody reads the recorded draw calls; keeping them
+        // would only grow memory over a run of tens of thousands of frames.
+        if (auto* recorder = dynamic_cast<engine::RecordingGraphicsDevice*>(director->getGraphicsDevice())) {
+            recorder->setRecording(false);
+        }
+    }
     auto* dispatcher = director->getEventDispatcher();
     if (!inputs_.empty()) {
         const Input input = inputs_.front();

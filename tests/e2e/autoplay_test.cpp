@@ -1,22 +1,35 @@
-// The autoplayer on the headless shell: through the first two gates with
-// every level perfect. (The whole map is a separate, longer run.)
+// The autoplayer on the headless shell: the whole map, every level perfect.
 #include "app/autoplay_driver.h"
 #include "e2e_fixture.h"
 
-TEST_F(E2eTest, AutoplayWinsEveryLevelThroughTheSecondGate) {
+TEST_F(E2eTest, AutoplayWinsEveryLevelOfTheMap) {
     launch();
-    run().graphics().setRecording(false);
-    AutoplayDriver driver(23);
-    uint64_t frame = 0;
-    for (; frame < 60 * 60 * 20 && !driver.finished(); ++frame) {
+    AutoplayDriver driver;
+    for (uint64_t frame = 0; frame < 60 * 60 * 60 && !driver.finished(); ++frame) {
         driver.beforeFrame(frame);
         run().step(1);
     }
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(driver.exitCode(), 0) << driver.failure();
-    EXPECT_EQ(driver.levelsPlayed(), 21);
+    EXPECT_EQ(driver.levelsPlayed(), 110);
     UserData* data = UserData::getInstance();
-    EXPECT_EQ(data->getTotalStar(), 63);
-    EXPECT_EQ(data->getLastUnlockLevel(), 24);
-    EXPECT_EQ(data->getCostStar(), 54);
+    EXPECT_EQ(data->getTotalStar(), 330);
+    EXPECT_EQ(data->getLastUnlockLevel(), 120);
+    EXPECT_EQ(data->getCostStar(), 270);
+    EXPECT_EQ(data->getPrize(), 110);
+}
+
+TEST_F(E2eTest, AutoplayStopsWithAFailureAtAGateItCannotOpen) {
+    // Spots 1..10 won with 2 stars each: 20 of the 26 stars the first gate asks for.
+    seedProgress(11, 2);
+    launch();
+    AutoplayDriver driver;
+    for (uint64_t frame = 0; frame < 60 * 60 && !driver.finished(); ++frame) {
+        driver.beforeFrame(frame);
+        run().step(1);
+    }
+    ASSERT_TRUE(driver.finished());
+    EXPECT_NE(driver.exitCode(), 0);
+    EXPECT_NE(driver.failure().find("gate"), std::string::npos) << driver.failure();
+    EXPECT_EQ(UserData::getInstance()->getLastUnlockLevel(), 11);
 }
