@@ -366,9 +366,10 @@ def game():
     # top bar: thin glowing line with a gap for the number, fading at its ends
     w, h = 640, 24
     gap = 58
-    defs = linear("tl", [(0, BLUE, 0), (0.18, BLUE, 0.9), (0.5 - gap / w, BLUE, 1),
+    # ends stay clear: the answer dialog's 300-unit panel is narrower than the line
+    defs = linear("tl", [(0, BLUE, 0), (0.055, BLUE, 0), (0.22, BLUE, 0.9), (0.5 - gap / w, BLUE, 1),
                          (0.5 - gap / w, BLUE, 0), (0.5 + gap / w, BLUE, 0),
-                         (0.5 + gap / w, BLUE, 1), (0.82, BLUE, 0.9), (1, BLUE, 0)],
+                         (0.5 + gap / w, BLUE, 1), (0.78, BLUE, 0.9), (0.945, BLUE, 0), (1, BLUE, 0)],
                   x2=1, y2=0) + blur("tb", 2.5)
     line = f'<rect x="0" y="{h / 2 - 1.5}" width="{w}" height="3" fill="url(#tl)"/>'
     dia = "".join(
@@ -402,40 +403,47 @@ def game():
 
     # done light: faint vignette glow, transparent in the middle
     w, h = 320, 568
-    defs = radial("v", [(0, BLUE, 0), (0.55, BLUE, 0), (0.85, "#9fe6ff", 0.22), (1, "#ffffff", 0.42)],
-                  r="75%")
+    defs = radial("v", [(0, BLUE, 0), (0.45, BLUE, 0), (0.75, "#9fe6ff", 0.12), (1, "#dff6ff", 0.32)],
+                  r="72%")
     add("game_donelight", w, h, f'<rect width="{w}" height="{h}" fill="url(#v)"/>', defs)
 
     button("btn_done", 150, 50, "DONE", GREEN)
     button("btn_done_on", 150, 50, "DONE", GREEN, pressed=True)
 
-    # rings: 80 x 80 px, the width enters the link test
-    ring_defs = blur("rg", 3) + blur("rh", 5)
-    ring = (f'<circle cx="40" cy="40" r="33" fill="none" stroke="{BLUE}" stroke-width="6" filter="url(#rg)"/>'
-            f'<circle cx="40" cy="40" r="33" fill="none" stroke="{BLUE}" stroke-width="3.5"/>'
-            f'<circle cx="40" cy="40" r="33" fill="none" stroke="#ffffff" stroke-width="1.4" opacity="0.9"/>'
-            f'<circle cx="40" cy="40" r="28" fill="{BLUE}" opacity="0.08"/>')
+    # rings: 80 x 80 px, the width enters the link test. Glows are radial
+    # gradients so they end inside the square instead of being clipped.
+    def ring_glow(gid, col, peak, inner=0.55, at=0.825):
+        return radial(gid, [(0, col, 0), (inner, col, 0), (at, col, peak), (1, col, 0)])
+    ring_defs = blur("rg", 1.5) + ring_glow("rw", BLUE, 0.55) + ring_glow("rt", GREEN, 0.45)
+    ring = (f'<circle cx="40" cy="40" r="40" fill="url(#rw)"/>'
+            f'<circle cx="40" cy="40" r="33" fill="none" stroke="{BLUE}" stroke-width="4"/>'
+            f'<circle cx="40" cy="40" r="33" fill="none" stroke="#ffffff" stroke-width="1.4" opacity="0.9"/>')
     add("game_hand", 80, 80, ring, ring_defs)
-    halo = (f'<circle cx="40" cy="40" r="33" fill="none" stroke="{BLUE}" stroke-width="12" filter="url(#rh)" opacity="0.9"/>'
-            f'<circle cx="40" cy="40" r="33" fill="none" stroke="#ffffff" stroke-width="3" filter="url(#rg)"/>'
-            f'<circle cx="40" cy="40" r="30" fill="url(#hi)"/>')
-    add("game_hand_on", 80, 80, halo, ring_defs + radial("hi", [(0, BLUE, 0), (0.7, BLUE, 0.05), (1, BLUE, 0.35)]))
-    tips = (f'<circle cx="40" cy="40" r="33" fill="none" stroke="{GREEN}" stroke-width="6" '
-            f'stroke-dasharray="9 6.3" filter="url(#rg)"/>'
+    halo = (f'<circle cx="40" cy="40" r="40" fill="url(#hw)"/>'
+            f'<circle cx="40" cy="40" r="33" fill="none" stroke="#ffffff" stroke-width="3" filter="url(#rg)"/>')
+    add("game_hand_on", 80, 80, halo,
+        ring_defs + radial("hw", [(0, BLUE, 0), (0.4, BLUE, 0.06), (0.7, BLUE, 0.55), (0.825, "#bfefff", 1),
+                                  (0.93, BLUE, 0.45), (1, BLUE, 0)]))
+    tips = (f'<circle cx="40" cy="40" r="40" fill="url(#rt)"/>'
             f'<circle cx="40" cy="40" r="33" fill="none" stroke="{GREEN}" stroke-width="3.5" '
             f'stroke-dasharray="9 6.3" stroke-linecap="round"/>'
             f'<circle cx="40" cy="40" r="27" fill="{GREEN}" opacity="0.08"/>')
     add("game_hand_tips", 80, 80, tips, ring_defs)
 
     # star dots, 48 px (drawn at 0.7)
+    # star dots, 48 px, drawn at 0.7: the unlit one must read as a target
+    # among the sky's particles, so it gets a ring of its own
     add("game_dot_off", 48, 48,
-        f'<circle cx="24" cy="24" r="16" fill="url(#o)"/><circle cx="24" cy="24" r="6" fill="#7f9cc8"/>'
-        f'<circle cx="24" cy="24" r="6" fill="none" stroke="#b8ccec" stroke-width="1.2" opacity="0.7"/>',
-        radial("o", [(0, "#7f9cc8", 0.5), (1, "#7f9cc8", 0)]))
+        f'<circle cx="24" cy="24" r="20" fill="url(#o)"/>'
+        f'<circle cx="24" cy="24" r="13" fill="none" stroke="#8fb4e8" stroke-width="2" opacity="0.75"/>'
+        f'<circle cx="24" cy="24" r="7" fill="url(#c)"/>',
+        radial("o", [(0, "#5f86c8", 0.55), (0.6, "#5f86c8", 0.18), (1, "#5f86c8", 0)])
+        + radial("c", [(0, "#e8f2ff", 1), (0.6, "#a8c4ee", 1), (1, "#7f9cc8", 1)]))
     add("game_dot_on", 48, 48,
         f'<circle cx="24" cy="24" r="24" fill="url(#o)"/>'
-        f'<path d="{sparkle_path(24, 24, 22, 2.2)}" fill="#ffffff" opacity="0.85"/>'
-        f'<circle cx="24" cy="24" r="7.5" fill="#ffffff"/>',
+        f'<circle cx="24" cy="24" r="13" fill="none" stroke="{BLUE}" stroke-width="2.5"/>'
+        f'<path d="{sparkle_path(24, 24, 23, 2.2)}" fill="#ffffff" opacity="0.9"/>'
+        f'<circle cx="24" cy="24" r="8" fill="#ffffff"/>',
         radial("o", [(0, "#ffffff", 1), (0.3, BLUE, 0.7), (1, BLUE, 0)]))
 
     # hidden stars, 48 px
@@ -527,7 +535,7 @@ def map_art():
     star = (f'<path d="{rounded_star_path(44, 46, 42, 21)}" fill="{YELLOW}" filter="url(#sb)" opacity="0.8"/>'
             f'<path d="{rounded_star_path(44, 46, 40, 20)}" fill="url(#eg)" stroke="#fff6d8" stroke-width="2" '
             f'stroke-linejoin="round"/>')
-    b, d = spot_disc([(0, "#d08018", 1), (1, "#8a4208", 1)], "#fff0b0", None, r=17, cy=46)
+    b, d = spot_disc([(0, "#eea238", 1), (1, "#b5660f", 1)], "#fff0b0", None, r=17, cy=46)
     add("map_end", 88, 88, star + b, d + radial("eg", [(0, "#fff6d0", 1), (0.55, YELLOW, 1), (1, "#e49a30", 1)]))
 
     add("map_star_dark", 24, 24,
@@ -556,32 +564,41 @@ def map_art():
 # ------------------------------------------------------------------ result ---
 
 def result():
-    # laurel arching over the three stars; the right branch mirrors the left
+    # The flower sits between the stars and the title, partly behind the
+    # title: a soft fan of light rising from the middle star, with laurel
+    # sprigs that hug the outer stars.
     w, h = 300, 140
-    cx, cy, rx, ry = 150, 150, 122, 118
+    rays = []
+    for i in range(11):
+        ang = math.radians(-90 + (i - 5) * 15)
+        spread = math.radians(3.2)
+        x1, y1 = 150 + 150 * math.cos(ang - spread), 140 + 150 * math.sin(ang - spread)
+        x2, y2 = 150 + 150 * math.cos(ang + spread), 140 + 150 * math.sin(ang + spread)
+        rays.append(f'<polygon points="150,140 {x1:.1f},{y1:.1f} {x2:.1f},{y2:.1f}"/>')
+    fan = f'<g fill="url(#ray)" opacity="0.5">{"".join(rays)}</g>'
     leaves = []
-    n = 9
+    n = 6
     for i in range(n):
         t = i / (n - 1)
-        a = math.radians(197 + t * 62)
-        px, py = cx + rx * math.cos(a), cy + ry * math.sin(a)
-        tang = math.degrees(math.atan2(ry * math.cos(a), -rx * math.sin(a)))
-        size = 15 - t * 5
-        for off in (-42, 42):
+        # sprig from beside the outer star, curving up and out
+        px = 52 - 34 * t
+        py = 132 - 98 * t + 18 * t * t
+        tang = math.degrees(math.atan2(-98 + 36 * t, -34))
+        size = 13 - t * 4
+        for off in (-40, 40):
             ang = tang + off
             lx = px + math.cos(math.radians(ang)) * size * 0.85
             ly = py + math.sin(math.radians(ang)) * size * 0.85
             leaves.append(f'<ellipse cx="{lx:.1f}" cy="{ly:.1f}" rx="{size:.1f}" ry="{size * 0.42:.1f}" '
                           f'transform="rotate({ang:.1f} {lx:.1f} {ly:.1f})"/>')
-    a0, a1 = math.radians(194), math.radians(262)
-    stem = (f'<path d="M{cx + rx * math.cos(a0):.1f},{cy + ry * math.sin(a0):.1f} '
-            f'A{rx},{ry} 0 0 1 {cx + rx * math.cos(a1):.1f},{cy + ry * math.sin(a1):.1f}" '
-            f'fill="none" stroke="#e8b848" stroke-width="3" stroke-linecap="round"/>')
-    branch = (stem + '<g fill="url(#lf)" stroke="#fff0c0" stroke-width="0.8">' + "".join(leaves) + '</g>')
-    art = branch + f'<g transform="translate({w} 0) scale(-1 1)">{branch}</g>'
-    art += (f'<path d="{rounded_star_path(150, 22, 15, 6.5)}" fill="url(#lf)" stroke="#fff6d8" stroke-width="1.2"/>')
-    add("over_flower", w, h, f'<g filter="url(#fb)" opacity="0.75">{art}</g>{art}',
-        linear("lf", [(0, "#fff3c4", 1), (1, "#e0a03a", 1)]) + blur("fb", 3))
+    stem = '<path d="M52,136 Q38,80 18,34" fill="none" stroke="#e8b848" stroke-width="3" stroke-linecap="round"/>'
+    sprig = stem + '<g fill="url(#lf)" stroke="#fff0c0" stroke-width="0.8">' + "".join(leaves) + "</g>"
+    art = sprig + f'<g transform="translate({w} 0) scale(-1 1)">{sprig}</g>'
+    sparks = "".join(f'<path d="{sparkle_path(x, y, r, r * 0.16)}" fill="#fff6d8"/>'
+                     for x, y, r in ((96, 30, 7), (206, 22, 9), (150, 8, 6), (236, 64, 5), (66, 70, 5)))
+    add("over_flower", w, h, fan + f'<g filter="url(#fb)" opacity="0.75">{art}</g>' + art + sparks,
+        linear("lf", [(0, "#fff3c4", 1), (1, "#e0a03a", 1)]) + blur("fb", 3)
+        + radial("ray", [(0, YELLOW, 0.9), (0.6, YELLOW, 0.35), (1, YELLOW, 0)], cx="50%", cy="100%", r="100%"))
 
     add("over_star_off", 72, 72,
         f'<path d="{rounded_star_path(36, 38, 31, 14)}" fill="#1c2650" fill-opacity="0.85" stroke="#5a6a9c" '
