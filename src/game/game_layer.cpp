@@ -511,6 +511,13 @@ void GameLayer::HideStarAction(engine::Sprite* star) {
 void GameLayer::gameWin() {
     ENGINE_LOGD("main", "GameLayer::gameWin");
     if (doneMenu_->getOpacity() < 250) return;  // still fading in
+    // While the bought answer shows, every hidden star counts as linked, so a
+    // press now would save stars the player has not found: like any other
+    // touch it only closes the answer, and the real positions are judged again.
+    if (showAnswer_) {
+        showAnswer_ = false;
+        return;
+    }
     UserData* data = UserData::getInstance();
     data->playBtnEffect();
 

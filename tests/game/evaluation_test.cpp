@@ -201,6 +201,34 @@ TEST_F(PlayTest, TwoHiddenStarsOnLinksAtThePressRecordTwoStarsAndNoGem) {
     EXPECT_EQ(data()->getPrize(), prize);
 }
 
+TEST_F(PlayTest, DonePressedWhileTheAnswerShowsOnlyClosesTheAnswer) {
+    playField(1);
+    solve();
+    // Keep one hidden star off every link, so the real result is 2.
+    engine::Sprite* offLink = nullptr;
+    for (const auto& h : field()->getHiddenStarSprites()) {
+        bool underRing = false;
+        for (const auto& r : field()->getRingSprites())
+            underRing = underRing || h->getPosition().distance(r->getPosition()) < r->getContentSize().width / 2;
+        if (!underRing) offLink = h.get();
+    }
+    ASSERT_NE(offLink, nullptr);
+    offLink->setPosition(-100, -100);
+    run().stepSeconds(0.5f);
+    ASSERT_EQ(data()->getStar(), 2);
+
+    field()->setShowTip(true);  // the answer was bought while the done button was up
+    run().step(2);
+    ASSERT_EQ(data()->getStar(), 3);
+    pressDone();
+    EXPECT_FALSE(field()->isWon());
+    run().step(2);
+    EXPECT_EQ(data()->getStar(), 2);
+    pressDone();
+    EXPECT_TRUE(field()->isWon());
+    EXPECT_EQ(data()->getLevelStar(1), 2);
+}
+
 TEST_F(PlayTest, BreakingTheSolutionHidesTheDoneButtonAgain) {
     playField(1);
     solve();
