@@ -136,7 +136,7 @@ def write_wav(path, samples, sr=SR, channels=1):
 
 
 def sox(*args):
-    subprocess.run(["sox", *args], check=True)
+    subprocess.run(["sox", "-R", *args], check=True)  # -R: same dither every run
 
 
 def stats(path):
