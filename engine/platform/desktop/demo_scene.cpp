@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -217,14 +218,29 @@ Scene* createDemoScene(bool second) {
     return scene;
 }
 
+namespace {
+
+// Once the first scene holds the button images, the cache serves them by name.
+void removeDemoImages() {
+    std::string dir = demoImageDir();
+    if (dir.empty()) return;
+    std::remove((dir + "/demo_button.png").c_str());
+    std::remove((dir + "/demo_button_on.png").c_str());
+    rmdir(dir.c_str());
+}
+
+}  // namespace
+
 void startDemo() {
     Director* director = Director::getInstance();
     if (View* view = director->getOpenGLView()) view->setDesignResolutionSize(320, 568, ResolutionPolicy::FixedWidth);
     director->setContentScaleFactor(2);
     director->setAnimationInterval(1.0 / 60);
     FileUtils::getInstance()->addSearchPath("gfx");
-    if (director->getRunningScene()) director->replaceScene(createDemoScene());
-    else director->runWithScene(createDemoScene());
+    Scene* first = createDemoScene();
+    removeDemoImages();
+    if (director->getRunningScene()) director->replaceScene(first);
+    else director->runWithScene(first);
 }
 
 }  // namespace engine
