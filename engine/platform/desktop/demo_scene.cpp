@@ -16,6 +16,7 @@
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -188,11 +189,11 @@ Scene* createDemoScene(bool second) {
     Texture2D* disc = makeTexture(12, 12, discPixels(12));
     for (int i = 0; i < 40; ++i) {
         Sprite* star = Sprite::createWithTexture(disc);
-        star->setPosition(static_cast<float>(drand48() * win.width), static_cast<float>(win.height * (0.35 + drand48() * 0.65)));
-        star->setScale(0.4f + static_cast<float>(drand48()) * 0.6f);
-        star->setOpacity(static_cast<uint8_t>(120 + drand48() * 135));
+        star->setPosition(randomUnit() * win.width, win.height * (0.35f + randomUnit() * 0.65f));
+        star->setScale(0.4f + randomUnit() * 0.6f);
+        star->setOpacity(static_cast<uint8_t>(120 + randomUnit() * 135));
         star->runAction(RepeatForever::create(Sequence::create(
-            {FadeTo::create(0.5f + static_cast<float>(drand48()), 60), FadeTo::create(0.7f, 255)})));
+            {FadeTo::create(0.5f + randomUnit(), 60), FadeTo::create(0.7f, 255)})));
         scene->addChild(star);
     }
 

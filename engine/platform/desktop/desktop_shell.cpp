@@ -15,6 +15,7 @@
 #include "engine/event.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/view.h"
 #include "png_writer.h"
@@ -88,14 +89,15 @@ void installSettings(const std::string& dataDir) {
     SettingsStore::setInstance(openSqliteSettingsStore(dataDir));
 }
 
-void seedRandom(const ShellOptions& options) {
-    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
+// Unseeded desktop runs differ from run to run; tests and scripts pass --seed.
+void seedFromOptions(const ShellOptions& options) {
+    seedRandom(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
 }
 
 }  // namespace
 
 int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
-    seedRandom(options);
+    seedFromOptions(options);
     // Prefer EGL with the GLES library, which is also what the offscreen driver has.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
