@@ -174,3 +174,18 @@ TEST_F(LabelTest, LinesBreakAtNewlinesAndWrapInANarrowBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelTest, OutlandishSizesStayWithinWhatADeviceTakes) {
+    EXPECT_EQ(measure("zero", 0), Size(0, 0));
+    EXPECT_EQ(measure("negative", -5), Size(0, 0));
+    Size huge = measure("WWWWWWWWWWWWWWW", 300);  // far wider than any texture
+    EXPECT_LE(huge.width, 2048);
+    EXPECT_LE(huge.height, 2048);
+    EXPECT_GT(huge.width, 1000);
+    EXPECT_LT(huge.height, 2048);
+    EXPECT_EQ(logLinesMentioning("cut"), 1);
+}
+
+}  // namespace

@@ -189,7 +189,9 @@ Scene* createDemoScene(bool second) {
     Texture2D* disc = makeTexture(12, 12, discPixels(12));
     for (int i = 0; i < 40; ++i) {
         Sprite* star = Sprite::createWithTexture(disc);
-        star->setPosition(randomUnit() * win.width, win.height * (0.35f + randomUnit() * 0.65f));
+        float x = randomUnit() * win.width;  // one draw per statement: a fixed order for a seed
+        float y = win.height * (0.35f + randomUnit() * 0.65f);
+        star->setPosition(x, y);
         star->setScale(0.4f + randomUnit() * 0.6f);
         star->setOpacity(static_cast<uint8_t>(120 + randomUnit() * 135));
         star->runAction(RepeatForever::create(Sequence::create(

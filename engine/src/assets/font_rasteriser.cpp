@@ -125,8 +125,8 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
     out = TextBitmap{};
     Font* font = loadFont(fontFile);
     if (!font) {
-        out.width = std::max(0, request.boxWidth);
-        out.height = std::max(0, request.boxHeight);
+        out.width = std::clamp(request.boxWidth, 0, 4096);
+        out.height = std::clamp(request.boxHeight, 0, 4096);
         out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
         return false;
     }
@@ -137,9 +137,9 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
     float baseline = std::round(ascent * layout.scale);
 
     auto codepoints = decodeUtf8(request.text);
-    if (codepoints.empty()) {
-        out.width = std::max(0, request.boxWidth);
-        out.height = std::max(0, request.boxHeight);
+    if (codepoints.empty() || !(request.pixelSize > 0)) {
+        out.width = std::clamp(request.boxWidth, 0, 4096);
+        out.height = std::clamp(request.boxHeight, 0, 4096);
         out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
         return true;
     }
@@ -153,6 +153,13 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
     float textHeight = lineHeight * lines.size();
     out.width = request.boxWidth > 0 ? request.boxWidth : std::max(1, static_cast<int>(std::ceil(widest)));
     out.height = request.boxHeight > 0 ? request.boxHeight : static_cast<int>(textHeight);
+    // Past this no device takes the texture; the text is cut rather than lost.
+    constexpr int kMaxSide = 4096;
+    if (out.width > kMaxSide || out.height > kMaxSide) {
+        ENGINE_LOGW("label", "text of %dx%d pixels cut to %d at most", out.width, out.height, kMaxSide);
+        out.width = std::min(out.width, kMaxSide);
+        out.height = std::min(out.height, kMaxSide);
+    }
     std::vector<uint8_t> coverage(static_cast<size_t>(out.width) * out.height, 0);
 
     float top = 0;
