@@ -90,13 +90,12 @@ std::vector<uint8_t> dashPixels(int w, int h) {
 
 Texture2D* makeTexture(int w, int h, const std::vector<uint8_t>& px) { return Texture2D::createWithPixels(w, h, px.data()); }
 
-// The menu needs files: write the button images once into a folder of our own.
-std::string demoImageDir() {
-    static std::string dir;
-    if (!dir.empty()) return dir;
+// The menu takes files: the button images are written to a folder of our
+// own, added as a resource root, and removed once the cache holds them.
+std::string writeDemoImages() {
     char pattern[] = "/tmp/nolva-demo-XXXXXX";
     if (!mkdtemp(pattern)) return "";
-    dir = pattern;
+    std::string dir = pattern;
     writePng(dir + "/demo_button.png", 160, 48, buttonPixels(160, 48, 70, 120, 230));
     writePng(dir + "/demo_button_on.png", 160, 48, buttonPixels(160, 48, 40, 80, 180));
     auto* files = FileUtils::getInstance();
@@ -104,6 +103,13 @@ std::string demoImageDir() {
     roots.push_back(dir);
     files->setDefaultResourceRoots(roots);
     return dir;
+}
+
+void removeDemoImages(const std::string& dir) {
+    if (dir.empty()) return;
+    std::remove((dir + "/demo_button.png").c_str());
+    std::remove((dir + "/demo_button_on.png").c_str());
+    rmdir(dir.c_str());
 }
 
 // A band of dashes between two points, drawn straight on the device.
@@ -168,7 +174,6 @@ const char* demoFont() {
 }  // namespace
 
 Scene* createDemoScene(bool second) {
-    demoImageDir();
     Scene* scene = Scene::create();
     Size win = Director::getInstance()->getWinSize();
     Color4B bg = second ? Color4B(60, 20, 50, 255) : Color4B(12, 18, 48, 255);
@@ -221,27 +226,15 @@ Scene* createDemoScene(bool second) {
     return scene;
 }
 
-namespace {
-
-// Once the first scene holds the button images, the cache serves them by name.
-void removeDemoImages() {
-    std::string dir = demoImageDir();
-    if (dir.empty()) return;
-    std::remove((dir + "/demo_button.png").c_str());
-    std::remove((dir + "/demo_button_on.png").c_str());
-    rmdir(dir.c_str());
-}
-
-}  // namespace
-
 void startDemo() {
     Director* director = Director::getInstance();
     if (View* view = director->getOpenGLView()) view->setDesignResolutionSize(320, 568, ResolutionPolicy::FixedWidth);
     director->setContentScaleFactor(2);
     director->setAnimationInterval(1.0 / 60);
     FileUtils::getInstance()->addSearchPath("gfx");
+    std::string images = writeDemoImages();
     Scene* first = createDemoScene();
-    removeDemoImages();
+    removeDemoImages(images);
     if (director->getRunningScene()) director->replaceScene(first);
     else director->runWithScene(first);
 }

@@ -8,7 +8,7 @@ class Scene;
 
 /// Sets design resolution 320 x 568 (fixed width), content scale 2, and runs the demo.
 void startDemo();
-/// The demo's first scene (the button fades to a second one and back).
+/// A demo scene; its button fades to the other one (its images come from startDemo).
 Scene* createDemoScene(bool second = false);
 
 }  // namespace engine

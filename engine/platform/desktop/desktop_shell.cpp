@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../headless/headless_runner.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -18,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/view.h"
+#include "frame_plan.h"
 #include "png_writer.h"
 #include "render/gles/gles_graphics_device.h"
 #include "sdl_mixer_audio.h"
@@ -28,57 +28,6 @@ namespace engine {
 namespace {
 
 const char* kTag = "desktop";
-
-// What every loop does around a frame: drivers, frame count, screenshots.
-class FramePlan {
-public:
-    explicit FramePlan(ShellOptions& options) : options_(options) {}
-
-    /// Makes the drivers that waited for the launch.
-    void startDrivers() {
-        for (auto& [factory, argument] : options_.pendingDrivers) {
-            auto driver = factory(argument);
-            if (driver) options_.drivers.push_back(std::move(driver));
-            else ENGINE_LOGE(kTag, "an input driver could not start");
-        }
-        options_.pendingDrivers.clear();
-    }
-
-    /// Runs the drivers before `frame`; returns the screenshot files wanted of it.
-    std::vector<std::string> beforeFrame(uint64_t frame) {
-        std::vector<std::string> files;
-        for (auto& d : options_.drivers) {
-            if (d->finished()) continue;
-            d->beforeFrame(frame);
-            for (auto& f : d->takeScreenshotRequests()) files.push_back(f);
-        }
-        return files;
-    }
-
-    bool isLastFrame(uint64_t frame) const { return options_.frames > 0 && frame + 1 >= static_cast<uint64_t>(options_.frames); }
-
-    /// True when the run is over after `frame`; sets the exit status.
-    bool doneAfter(uint64_t frame, int& status) {
-        for (auto& d : options_.drivers) {
-            for (auto& f : d->takeScreenshotRequests()) lateScreenshots_.push_back(f);
-        }
-        if (isLastFrame(frame)) return true;
-        if (Director::getInstance()->isEnded()) return true;
-        if (options_.drivers.empty()) return false;
-        for (auto& d : options_.drivers)
-            if (!d->finished()) return false;
-        for (auto& d : options_.drivers)
-            if (d->exitCode() != 0) status = d->exitCode();
-        return true;
-    }
-
-    /// Requests made after the frame ran (taken with the next one).
-    std::vector<std::string> takeLate() { return std::exchange(lateScreenshots_, {}); }
-
-private:
-    ShellOptions& options_;
-    std::vector<std::string> lateScreenshots_;
-};
 
 void forceOpaque(std::vector<uint8_t>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
@@ -160,6 +109,7 @@ int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
         int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
         if (!device->readPixels(w, h, rgba)) {
             ENGINE_LOGE(kTag, "the frame cannot be read back");
+            shots.clear();
             return;
         }
         forceOpaque(rgba);
@@ -261,41 +211,6 @@ int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
     device.reset();
     view.reset();
     SDL_Quit();
-    return status;
-}
-
-int runHeadless(ShellOptions& options, bool launchGame, const LaunchFunction& launch) {
-    HeadlessOptions ho;
-    ho.frameWidth = options.windowWidth;
-    ho.frameHeight = options.windowHeight;
-    ho.dataDir = options.dataDir;
-    ho.seed = options.seedGiven ? options.seed : 1;
-    int status = 0;
-    {
-        HeadlessRunner runner(ho);
-        FileUtils::getInstance()->setWritablePath(options.dataDir);
-        if (launchGame) runner.launch();
-        else {
-            runner.initEngineOnly();
-            launch();
-        }
-        FramePlan plan(options);
-        plan.startDrivers();
-        if (!options.screenshot.empty())
-            ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options.screenshot.c_str());
-        for (uint64_t frame = 0;; ++frame) {
-            for (auto& f : plan.takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
-            for (auto& f : plan.beforeFrame(frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
-            runner.step(1);
-            if (plan.doneAfter(frame, status)) break;
-            // Without a window nothing else ends the run.
-            if (options.frames <= 0 && options.drivers.empty()) {
-                ENGINE_LOGW(kTag, "--headless without --frames or a driver runs one frame");
-                break;
-            }
-        }
-        options.drivers.clear();
-    }
     return status;
 }
 

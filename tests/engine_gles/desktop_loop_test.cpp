@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "assets/image_decode.h"
+#include "demo_scene.h"
+#include "desktop_shell.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/settings.h"
+#include "script_driver.h"
+
+using namespace engine;
+
+namespace {
+
+bool readPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& rgba) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string error;
+    return decodeImage(bytes.str(), w, h, rgba, error);
+}
+
+class DesktopLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_VideoInit(nullptr) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+        SDL_VideoQuit();
+        char pattern[] = "/tmp/desktop-loop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        options.dataDir = dir + "/data";
+        options.windowWidth = 160;
+        options.windowHeight = 284;
+        options.seedGiven = true;
+        options.seed = 4;
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        FileUtils::destroyInstance();
+        SettingsStore::setInstance(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+    ShellOptions options;
+};
+
+TEST_F(DesktopLoopTest, FrameCountEndsTheRunAndTheLastFrameIsSaved) {
+    options.frames = 3;
+    options.screenshot = dir + "/last.png";
+    int launched = 0;
+    EXPECT_EQ(runDesktop(options, [&] { ++launched; startDemo(); }), 0);
+    EXPECT_EQ(launched, 1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(readPng(options.screenshot, w, h, rgba));
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 284);
+    // The bottom left corner shows the demo's night blue, fully opaque.
+    const uint8_t* corner = &rgba[(static_cast<size_t>(h - 1) * w) * 4];
+    EXPECT_EQ(corner[0], 12);
+    EXPECT_EQ(corner[1], 18);
+    EXPECT_EQ(corner[2], 48);
+    EXPECT_EQ(corner[3], 255);
+    EXPECT_TRUE(std::filesystem::exists(options.dataDir + "/settings.sqlite"));
+}
+
+TEST_F(DesktopLoopTest, ScriptTakesScreenshotsAndQuits) {
+    std::vector<ScriptDriver::Command> commands;
+    std::string error;
+    const std::string a = dir + "/a.png", b = dir + "/b.png";
+    ASSERT_TRUE(ScriptDriver::parse("1 screenshot " + a + "\n5 screenshot " + b + "\n5 quit\n", commands, error));
+    options.drivers.push_back(std::make_unique<ScriptDriver>(std::move(commands)));
+    EXPECT_EQ(runDesktop(options, [] { startDemo(); }), 0);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(readPng(a, w, h, rgba));
+    EXPECT_TRUE(readPng(b, w, h, rgba));
+}
+
+TEST_F(DesktopLoopTest, DirectorEndStopsTheLoop) {
+    // Without this the run would never stop: no frame count, no driver.
+    EXPECT_EQ(runDesktop(options, [] {
+                  startDemo();
+                  Director::getInstance()->end();
+              }),
+              0);
+}
+
+}  // namespace
