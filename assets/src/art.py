@@ -313,7 +313,7 @@ def logo_body(ox, oy, scale=1.0):
     ls2, ls6 = 'letter-spacing="2"', 'letter-spacing="6"'
     title = (f'<g filter="url(#lb)">'
              + text(260, 138, "Nolva", 112, BLUE, extra=ls2)
-             + text(330, 220, "Sky", 76, BLUE, extra=ls6) + '</g>'
+             + text(330, 220, "Sky", 76, "#f0a030", extra=ls6) + '</g>'
              + text(260, 138, "Nolva", 112, "url(#lt)", extra=ls2)
              + text(330, 220, "Sky", 76, YELLOW, extra=ls6))
     body = (f'<g transform="translate({ox},{oy}) scale({s})">'
