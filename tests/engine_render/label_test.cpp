@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "../../engine/src/assets/font_rasteriser.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "render_fixture.h"
 
@@ -186,6 +188,26 @@ TEST_F(LabelTest, OutlandishSizesStayWithinWhatADeviceTakes) {
     EXPECT_GT(huge.width, 1000);
     EXPECT_LT(huge.height, 2048);
     EXPECT_EQ(logLinesMentioning("cut"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelTest, FontFoundLaterThroughANewSearchPathIsUsed) {
+    std::filesystem::create_directories(dir + "/gfx");
+    std::filesystem::copy_file(font, dir + "/gfx/Late.ttf");
+    auto widthWithLate = [] { return Label::createWithTTF("early", "Late.ttf", 20)->getContentSize().width; };
+    EXPECT_EQ(widthWithLate(), 0);
+    FileUtils::getInstance()->addSearchPath("gfx");
+    EXPECT_GT(widthWithLate(), 0);
+}
+
+TEST_F(LabelTest, UnreadableFontFileLogsAndStaysBlank) {
+    render_test::writeFile(dir + "/Broken.ttf", "not a font at all");
+    Label* l = Label::createWithTTF("x", "Broken.ttf", 20);
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    EXPECT_EQ(logLinesMentioning("Broken.ttf"), 1);
 }
 
 }  // namespace

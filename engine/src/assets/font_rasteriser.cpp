@@ -26,20 +26,23 @@ struct Font {
     bool ok = false;
 };
 
+// Fonts are kept by full path: the same name may lead elsewhere once search
+// paths change, and a font missing now may be found later.
 Font* loadFont(const std::string& fontFile) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
-    auto found = fonts.find(fontFile);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);  // logs a missing name once
+    if (path.empty()) return nullptr;
+    auto found = fonts.find(path);
     if (found != fonts.end()) return found->second->ok ? found->second.get() : nullptr;
     auto font = std::make_unique<Font>();
-    if (FileUtils::getInstance()->getContents(fontFile, font->data)) {
+    if (FileUtils::getInstance()->getContents(path, font->data)) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(font->data.data());
         int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
         font->ok = offset >= 0 && stbtt_InitFont(&font->info, bytes, offset) != 0;
-        if (!font->ok) ENGINE_LOGE("label", "font \"%s\" cannot be read; its labels stay blank", fontFile.c_str());
     }
-    // Missing fonts are remembered as well, so they are looked up (and logged) once.
+    if (!font->ok) ENGINE_LOGE("label", "font \"%s\" cannot be read; its labels stay blank", fontFile.c_str());
     Font* result = font->ok ? font.get() : nullptr;
-    fonts[fontFile] = std::move(font);
+    fonts[path] = std::move(font);
     return result;
 }
 
