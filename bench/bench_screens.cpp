@@ -1,0 +1,68 @@
+// Draw calls, vertices and frame time of the four main screens (home page,
+// map, a level, the result screen) on the recording device, as the renderer
+// counts them after batching.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "app/home_page.h"
+#include "data/user_data.h"
+#include "dialogs/game_over.h"
+#include "engine/director.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "game/game_scene.h"
+#include "headless_runner.h"
+
+namespace {
+
+// Launches the game headless, lets `reach` bring a screen up, settles it,
+// then times single frames and reports the last frame's counts.
+void measureScreen(benchmark::State& state, const std::function<void(engine::HeadlessRunner&)>& reach) {
+    UserData::resetInstance();
+    HomePage::resetFirstInit();
+    engine::HeadlessRunner run;
+    run.graphics().setRecording(false);
+    run.launch();
+    run.step(40);  // past the home page's loading
+    reach(run);
+    run.step(120);  // transitions and opening animations are over
+    for (auto _ : state) run.step(1);
+    const engine::RenderStats& stats = engine::Director::getInstance()->getRenderer()->getLastStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["vertices"] = stats.vertices;
+    UserData::resetInstance();
+}
+
+void replaceWith(engine::Scene* scene) { engine::Director::getInstance()->replaceScene(scene); }
+
+}  // namespace
+
+static void BM_HomeFrame(benchmark::State& state) {
+    measureScreen(state, [](engine::HeadlessRunner&) {});
+}
+
+static void BM_MapFrame(benchmark::State& state) {
+    measureScreen(state, [](engine::HeadlessRunner& run) { run.tap({160, 300}); });
+}
+
+static void BM_LevelFrame(benchmark::State& state) {
+    measureScreen(state, [](engine::HeadlessRunner&) {
+        UserData::getInstance()->setLevel(1);
+        replaceWith(GameScene::createScene());
+    });
+}
+
+static void BM_ResultFrame(benchmark::State& state) {
+    measureScreen(state, [](engine::HeadlessRunner&) {
+        UserData* data = UserData::getInstance();
+        data->setLevel(2);  // the result screen finds the finished spot at current - 1
+        data->setStar(3);
+        replaceWith(GameOver::createScene());
+    });
+}
+
+BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ResultFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
