@@ -85,10 +85,13 @@ def sparkle_path(cx, cy, R, w):
             f"Q{cx - w},{cy - w} {cx},{cy - R} Z")
 
 
+CAP_CENTRE = 0.395  # Comfortaa's capitals are centred this many ems above the baseline
+
+
 def text(x, y, s, size, fill, family=FONT, weight=700, extra=""):
-    return (f'<text x="{x}" y="{y}" font-family="{family}" font-weight="{weight}" '
-            f'font-size="{size}" fill="{fill}" text-anchor="middle" '
-            f'dominant-baseline="central" {extra}>{s}</text>')
+    """Text whose capitals are centred on (x, y)."""
+    return (f'<text x="{x}" y="{y + CAP_CENTRE * size:.1f}" font-family="{family}" font-weight="{weight}" '
+            f'font-size="{size}" fill="{fill}" text-anchor="middle" {extra}>{s}</text>')
 
 
 def neon_text(x, y, s, size, colour, core="#ffffff", glow=6, spacing=2):
@@ -312,10 +315,10 @@ def logo_body(ox, oy, scale=1.0):
     big = f'<path d="{sparkle_path(300, 30, 20, 3)}" fill="#ffffff"/>'
     ls2, ls6 = 'letter-spacing="2"', 'letter-spacing="6"'
     title = (f'<g filter="url(#lb)">'
-             + text(260, 138, "Nolva", 112, BLUE, extra=ls2)
-             + text(330, 220, "Sky", 76, "#f0a030", extra=ls6) + '</g>'
-             + text(260, 138, "Nolva", 112, "url(#lt)", extra=ls2)
-             + text(330, 220, "Sky", 76, YELLOW, extra=ls6))
+             + text(260, 94, "Nolva", 112, BLUE, extra=ls2)
+             + text(330, 190, "Sky", 76, "#f0a030", extra=ls6) + '</g>'
+             + text(260, 94, "Nolva", 112, "url(#lt)", extra=ls2)
+             + text(330, 190, "Sky", 76, YELLOW, extra=ls6))
     body = (f'<g transform="translate({ox},{oy}) scale({s})">'
             f'<g stroke="{PALE}" stroke-width="1.6" opacity="0.5">{lines}</g>'
             f'{dots}{big}{title}</g>')
