@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/sprite.h"
@@ -58,6 +60,18 @@ TEST_F(TextureTest, MissingOrBrokenImageGivesOneLogLineAndThePlaceholder) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->getContentSize(), Size(16, 16));
     }
+}
+
+TEST_F(TextureTest, ImageFoundLaterReplacesItsPlaceholder) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    ASSERT_TRUE(cache->addImage("late.png")->isPlaceholder());
+    std::filesystem::create_directories(dir + "/gfx");
+    ASSERT_TRUE(render_test::writeSolidPng(dir + "/gfx/late.png", 8, 4, Color4B(1, 2, 3, 255)));
+    FileUtils::getInstance()->addSearchPath("gfx");
+    Texture2D* t = cache->addImage("late.png");
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_EQ(t->getPixelsWide(), 8);
+    EXPECT_EQ(cache->count(), 1u);
 }
 
 TEST_F(TextureTest, UploadWaitsForADeviceAndSurvivesOneThatIsGone) {

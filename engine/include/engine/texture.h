@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::set<std::string> missing_;  // names whose placeholder stands for a file not found yet
 };
 
 }  // namespace engine

@@ -11,7 +11,11 @@ TextureCache::~TextureCache() = default;
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     auto found = textures_.find(file);
-    if (found != textures_.end()) return found->second.get();
+    // A placeholder is kept (one log line per name) until the file turns up,
+    // e.g. once the game has added its search paths.
+    if (found != textures_.end() && !(missing_.count(file) && FileUtils::getInstance()->isFileExist(file)))
+        return found->second.get();
+    missing_.erase(file);
 
     std::string bytes, error;
     int w = 0, h = 0;
@@ -19,7 +23,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     bool ok = false;
     // A missing file is logged by the lookup itself, once per name.
     if (!FileUtils::getInstance()->getContents(file, bytes)) {
-        ok = false;
+        missing_.insert(file);
     } else if (!decodeImage(bytes, w, h, rgba, error)) {
         ENGINE_LOGE("texture", "image \"%s\" cannot be decoded (%s); drawing a placeholder", file.c_str(),
                     error.c_str());
@@ -39,6 +43,9 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    missing_.clear();
+}
 
 }  // namespace engine
