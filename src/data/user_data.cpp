@@ -305,7 +305,8 @@ void UserData::initBallLine(int lv, const engine::Vec2& pair) {
     // A link whose first index names no ring, or whose value cannot be an id, is dropped.
     const auto rings = ballMoveMap.find(lv);
     if (rings == ballMoveMap.end()) return;
-    if (!(pair.x >= 0.0f) || !(pair.x < static_cast<float>(rings->second.size()))) return;
+    // Truncation toward zero decides the ring, as a cast would; NaN fails both tests.
+    if (!(pair.x > -1.0f) || !(pair.x < static_cast<float>(rings->second.size()))) return;
     const float target = pair.y + 1000.0f;
     if (!(target > -2147483520.0f && target < 2147483520.0f)) return;
     const auto i = static_cast<unsigned>(pair.x);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "catalogue.h"
 #include "data/level_catalogue.h"
@@ -119,6 +120,20 @@ TEST_F(CatalogueTest, TheChecksCatchABrokenCatalogue) {
         changed[edit.first].replace(0, changed[edit.first].find(')') + 1, edit.second);
         EXPECT_FALSE(levelgen::validateCatalogue(changed, answers, levels).problems.empty()) << edit.second;
     }
+}
+
+TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
+    // The checks judge links with a ring of 40 design units: an 80 px image at content scale 2.
+    std::ifstream png(std::string(ENGINE_ASSET_ROOT) + "/gfx/game_hand.png", std::ios::binary);
+    ASSERT_TRUE(png) << "game_hand.png missing";
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_EQ(png.gcount(), 24);
+    const auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16) / 2.0f, levelgen::kRingWidth);
+    EXPECT_EQ(be32(20), 80);
 }
 
 TEST_F(CatalogueTest, TheCommittedCatalogueIsTheGeneratorsOutput) {

@@ -128,11 +128,13 @@ TEST_F(ParserTest, LinksAlsoGoOnTheAnswerRingsParsedBefore) {
 
 TEST_F(ParserTest, ALinkWhoseFirstRingDoesNotExistIsIgnored) {
     data().initTipByStr(208, "#(50,50)");
-    data().initMapByStr(208, "(1,1)#(0,0)#(3,3)#(5,0)(-1,0)(1e30,0)(0,1e30)(0,4)");
+    data().initMapByStr(208, "(1,1)#(0,0)#(3,3)#(5,0)(-1,0)(1e30,0)(nan,0)(0,1e30)(0,4)(0.9,2.7)(-0.5,1)");
     const auto rings = data().getBallMoveByLevel(208);
     ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(rings[0].links, std::vector<int>{1004});  // the target need not exist
-    EXPECT_EQ(data().getBallMoveTipByLevel(208)[0].links, std::vector<int>{1004});
+    // The target need not exist; indices and values are truncated toward zero.
+    const std::vector<int> kept = {1004, 1002, 1001};
+    EXPECT_EQ(rings[0].links, kept);
+    EXPECT_EQ(data().getBallMoveTipByLevel(208)[0].links, kept);
     data().initBallLine(209, {0, 1});  // a level without rings
     EXPECT_TRUE(data().getBallMoveByLevel(209).empty());
 }

@@ -258,6 +258,27 @@ CatalogueReport validateCatalogue(const std::vector<std::string>& definitions,
             }
         }
 
+        // Links that all run the same way make a dull picture.
+        std::vector<double> directions;
+        for (const TextElement& e : def.groups[3]) {
+            const auto a = static_cast<size_t>(e.xValue), b = static_cast<size_t>(e.yValue);
+            if (a == b || a >= ans.groups[1].size() || b >= ans.groups[1].size()) continue;
+            const TextElement& pa = ans.groups[1][a];
+            const TextElement& pb = ans.groups[1][b];
+            double d = std::atan2(pb.yValue - pa.yValue, pb.xValue - pa.xValue) * 180.0 / 3.14159265358979;
+            directions.push_back(d < 0 ? d + 180.0 : d);
+        }
+        if (directions.size() >= 2) {
+            double widest = 0;
+            for (double d1 : directions) {
+                for (double d2 : directions) {
+                    const double apart = std::fabs(d1 - d2);
+                    widest = std::max(widest, std::min(apart, 180.0 - apart));
+                }
+            }
+            if (widest < 10.0) problems.push_back(at(lv) + "all links parallel");
+        }
+
         // No two levels show the same sky.
         std::vector<std::pair<double, double>> sky;
         for (const TextElement& e : def.groups[0]) sky.push_back({e.xValue, e.yValue});
