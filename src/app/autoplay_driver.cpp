@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -61,14 +62,18 @@ int ringPicked(const std::vector<engine::RefPtr<engine::Sprite>>& rings, engine:
 // Registered from a static initializer: the game library is linked whole.
 const bool registered = [] {
     engine::registerInputDriver("--autoplay", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
-        return std::make_unique<AutoplayDriver>();
+        const char* linger = std::getenv("NOLVA_AUTOPLAY_RESULT_FRAMES");
+        return std::make_unique<AutoplayDriver>(120, linger ? std::atoi(linger) : 0);
     });
     return true;
 }();
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(int lastSpot) : lastSpot_(std::clamp(lastSpot, 1, 120)) { (void)registered; }
+AutoplayDriver::AutoplayDriver(int lastSpot, int resultFrames)
+    : lastSpot_(std::clamp(lastSpot, 1, 120)), resultFrames_(std::max(resultFrames, 0)) {
+    (void)registered;
+}
 
 void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {
     if (finished_) return;
@@ -239,6 +244,7 @@ void AutoplayDriver::onResult(GameOver* result) {
     engine::Menu* menu = findChild<engine::Menu>(result);
     engine::MenuItem* next = firstButton(menu);
     if (!next) return fail("result screen without buttons");
+    if (framesInScene_ < resultFrames_) return;
     tap(worldCentre(next));
     wait(3);
 }

@@ -2,6 +2,8 @@
 // through the map, dragging every ring of each unlocked level to its answer
 // position, pressing done and Next, and opening each gate while the stars
 // suffice. It finishes once the spot `lastSpot` has been played.
+// "--autoplay" plays the whole map; NOLVA_AUTOPLAY_RESULT_FRAMES in the
+// environment makes it linger on each result screen.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +24,9 @@ class LevelMap;
 
 class AutoplayDriver : public engine::InputDriver {
 public:
-    /// Plays up to and including spot `lastSpot` (1 to 120).
-    explicit AutoplayDriver(int lastSpot = 120);
+    /// Plays up to and including spot `lastSpot` (1 to 120); stays `resultFrames`
+    /// frames on each result screen before pressing Next (to watch it).
+    explicit AutoplayDriver(int lastSpot = 120, int resultFrames = 0);
 
     void beforeFrame(uint64_t frame) override;
     bool finished() const override { return finished_; }
@@ -53,6 +56,7 @@ private:
     void fail(const std::string& why);
 
     int lastSpot_;
+    int resultFrames_;
     std::deque<Input> inputs_;
     engine::Scene* planScene_ = nullptr;  // scene the per-screen state below belongs to (not owned)
     int dragsInScene_ = 0;
