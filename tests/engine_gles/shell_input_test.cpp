@@ -124,6 +124,7 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
         EXPECT_EQ(o.dataDir, "/tmp/x");
         EXPECT_EQ(o.windowWidth, 800);
         EXPECT_EQ(o.windowHeight, 600);
+        EXPECT_TRUE(o.windowGiven);
         EXPECT_EQ(o.frames, 12);
         EXPECT_EQ(o.screenshot, "s.png");
         EXPECT_TRUE(o.seedGiven);
@@ -137,6 +138,7 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
         ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), o, error));
         EXPECT_EQ(o.windowWidth, 640);
         EXPECT_EQ(o.windowHeight, 1136);
+        EXPECT_FALSE(o.windowGiven);
         EXPECT_EQ(o.frames, -1);
         EXPECT_FALSE(o.seedGiven);
         EXPECT_EQ(o.dataDir, defaultDataDir());

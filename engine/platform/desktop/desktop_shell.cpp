@@ -43,6 +43,23 @@ void seedFromOptions(const ShellOptions& options) {
     seedRandom(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
 }
 
+bool isHeadlessVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+}
+
+// The default window is a phone's height; on a smaller screen it shrinks,
+// keeping its shape, so the whole game is visible.
+void fitDefaultWindow(ShellOptions& options) {
+    SDL_Rect usable{};
+    if (options.windowGiven || isHeadlessVideoDriver() || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    const int room = usable.h - 48;  // title bar and a margin
+    if (room <= 0 || options.windowHeight <= room) return;
+    const float scale = static_cast<float>(room) / options.windowHeight;
+    options.windowWidth = static_cast<int>(options.windowWidth * scale);
+    options.windowHeight = room;
+}
+
 }  // namespace
 
 int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
@@ -54,6 +71,7 @@ int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
         ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
         return 1;
     }
+    fitDefaultWindow(options);
     RefPtr<SdlView> view(SdlView::create(options.demo ? "Nolva engine demo" : "Nolva Game", options.windowWidth,
                                          options.windowHeight));
     if (!view) {
@@ -91,8 +109,7 @@ int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
     FramePlan plan(options);
     plan.startDrivers();
 
-    const char* videoDriver = SDL_GetCurrentVideoDriver();
-    const bool paced = !(videoDriver && (std::string(videoDriver) == "offscreen" || std::string(videoDriver) == "dummy"));
+    const bool paced = !isHeadlessVideoDriver();
     const float dt = static_cast<float>(director->getAnimationInterval());
     const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
 

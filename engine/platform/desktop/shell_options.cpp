@@ -67,6 +67,7 @@ bool parseShellOptions(int argc, char** argv, ShellOptions& options, std::string
                 error = "--window wants WxH in pixels, e.g. 640x1136, not \"" + v + "\"";
                 return false;
             }
+            options.windowGiven = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!parseLong(v, options.frames, 1)) { error = "--frames wants a number >= 1"; return false; }

@@ -14,6 +14,7 @@ struct ShellOptions {
     std::string dataDir;          // where progress is saved
     int windowWidth = 640;        // pixels
     int windowHeight = 1136;      // pixels
+    bool windowGiven = false;     // --window was passed (else the default may shrink to fit the screen)
     long frames = -1;             // frames to run; -1 = until closed
     std::string screenshot;       // PNG of the last frame
     std::string script;           // timed input file
