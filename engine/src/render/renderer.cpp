@@ -15,6 +15,7 @@ struct Renderer::Impl {
         QuadVertex vertices[4];
     };
     std::vector<Command> commands;
+    std::vector<Command> running;  // the list being drawn; kept to reuse its memory
     std::vector<QuadVertex> batch;
     GraphicsDevice* whiteDevice = nullptr;
     TextureId white = 0;
@@ -53,7 +54,8 @@ void Renderer::clearCommands() { impl_->commands.clear(); }
 void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
     RenderStats stats;
     // Taken out first: a custom command may queue or clear while it runs.
-    std::vector<Impl::Command> commands;
+    std::vector<Impl::Command>& commands = impl_->running;
+    commands.clear();
     commands.swap(impl_->commands);
     modelView_ = Mat4::identity();
 
@@ -94,6 +96,7 @@ void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
         batch.insert(batch.end(), c.vertices, c.vertices + 4);
     }
     flush();
+    commands.clear();
     device.endFrame();
     lastStats_ = stats;
 }

@@ -269,8 +269,15 @@ AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = position_;
     if (ignoreAnchorForPosition_) origin += anchor;
-    return AffineTransform::translation(origin.x, origin.y) * AffineTransform::rotation(rotation_) *
-           AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+    // translate(origin) * rotate * scale * translate(-anchor), multiplied out.
+    AffineTransform t = rotation_ == 0 ? AffineTransform::identity() : AffineTransform::rotation(rotation_);
+    t.a *= scaleX_;
+    t.b *= scaleX_;
+    t.c *= scaleY_;
+    t.d *= scaleY_;
+    t.tx = origin.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = origin.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
