@@ -146,6 +146,39 @@ TEST_F(SceneGraphTest, LayerTurnsAndScalesAboutTheWindowCentre) {
     EXPECT_NEAR(back.y, 0, 1e-3);
 }
 
+TEST_F(SceneGraphTest, DrawnVerticesFollowTheParentsTransform) {
+    Node* holder = Node::create();
+    holder->setPosition(100, 50);
+    holder->setRotation(90);
+    holder->setScale(2);
+    scene->addChild(holder);
+    holder->addChild(marker(1));  // 10 x 10 from the holder's origin
+    run.graphics().clear();
+    run.step(1);
+    const RecordingGraphicsDevice::Call* quads = nullptr;
+    const RecordingGraphicsDevice::Call* matrices = nullptr;
+    for (const auto& call : run.graphics().calls()) {
+        if (call.op == "drawQuads") quads = &call;
+        if (call.op == "setMatrixUniforms") matrices = &call;
+    }
+    // The projection maps the design window onto clip space.
+    ASSERT_NE(matrices, nullptr);
+    const Vec2 low = matrices->projection.transformPoint({0, 0});
+    const Vec2 high = matrices->projection.transformPoint({320, 568});
+    EXPECT_NEAR(low.x, -1, 1e-5);
+    EXPECT_NEAR(low.y, -1, 1e-5);
+    EXPECT_NEAR(high.x, 1, 1e-5);
+    EXPECT_NEAR(high.y, 1, 1e-5);
+    ASSERT_NE(quads, nullptr);
+    ASSERT_EQ(quads->count, 1);
+    // x, y, u, v per vertex: bottom left, bottom right, top left, top right.
+    const std::vector<std::pair<float, float>> expected = {{100, 50}, {100, 30}, {120, 50}, {120, 30}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(quads->data[i * 4], expected[i].first, 1e-3) << i;
+        EXPECT_NEAR(quads->data[i * 4 + 1], expected[i].second, 1e-3) << i;
+    }
+}
+
 TEST_F(SceneGraphTest, AnchoredNodeTransformAndBoundingBox) {
     Node* box = Node::create();
     box->setContentSize(Size(40, 20));

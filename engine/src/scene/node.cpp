@@ -27,6 +27,19 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
 
+// parent * fromAffine(t), without the full 4x4 product (this runs for
+// every node of every frame).
+Mat4 appendAffine(const Mat4& parent, const AffineTransform& t) {
+    const float* p = parent.m;
+    Mat4 r = parent;
+    for (int row = 0; row < 4; ++row) {
+        r.m[row] = p[row] * t.a + p[4 + row] * t.b;
+        r.m[4 + row] = p[row] * t.c + p[4 + row] * t.d;
+        r.m[12 + row] = p[row] * t.tx + p[4 + row] * t.ty + p[12 + row];
+    }
+    return r;
+}
+
 }  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
@@ -310,7 +323,7 @@ Rect Node::getBoundingBox() const {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) return;
-    const Mat4 transform = parentTransform * Mat4::fromAffine(getNodeToParentTransform());
+    const Mat4 transform = appendAffine(parentTransform, getNodeToParentTransform());
     sortChildrenIfNeeded();
     // Keep the children alive: a draw may change the tree.
     const auto children = snapshot(children_);
