@@ -140,6 +140,15 @@ TEST_F(InputTest, MenuButtonFiresOnlyWhenTheTouchEndsOnIt) {
     run.touchUp({200, 200});
     EXPECT_EQ(presses, 1);
 
+    // A new touch while the old one never ended cancels the old one.
+    run.touchDown({100, 100});
+    EXPECT_TRUE(item->isSelected());
+    run.touchDown({250, 250});
+    EXPECT_FALSE(item->isSelected());
+    run.touchUp({100, 100});
+    EXPECT_EQ(presses, 1);
+    below.events.clear();
+
     // A touch beginning off the buttons is left to those below.
     run.tap({250, 250});
     EXPECT_EQ(below.events, std::vector<std::string>({"field:began", "field:ended"}));
