@@ -52,8 +52,11 @@ public:
     engine::ScrollView* getScrollView() const { return scrollView_; }
     /// The layer holding the spots (tag = spot number).
     engine::Layer* getContentLayer() const { return contentLayer_; }
+    /// The star total at the top left.
     engine::Label* getStarLabel() const { return starLabel_; }
+    /// The gem total at the top right.
     engine::Label* getGemLabel() const { return gemLabel_; }
+    /// The star field over the spots.
     SkyNode* getSky() const { return sky_; }
     /// The spot that wears the ring now.
     int getShownCurrentSpot() const { return shownCurrent_; }

@@ -40,17 +40,25 @@ public:
     /// Uniform scale of the spot sprite only.
     void setSpriteScale(float scale);
 
+    // Record fields only; the children are not refreshed.
+    /// Stars earned, 0 to 3.
     void setStar(int star) { item_.star = star; }
+    /// Spot number, 1 to 120.
     void setLevel(int level) { item_.level = level; }
     int getLevel() const { return item_.level; }
+    /// Path kind to this spot, 0 to 3.
     int getLineType() const { return item_.lineType; }
     void setLineType(int lineType) { item_.lineType = lineType; }
+    /// Whether the stars and number show.
     void setStarState(bool state) { item_.starState = state; }
 
     /// The record shown.
     const SMenuItem& getMenuItem() const { return item_; }
+    /// The level number label (a child), null before setMenuItem.
     engine::Label* getLevelLabel() const { return levelLabel_; }
+    /// The current-spot ring (a child), null before setMenuItem.
     engine::Sprite* getRingSprite() const { return ringSprite_; }
+    /// The spot image (a child), null before setMenuItem.
     engine::Sprite* getSpotSprite() const { return spotSprite_; }
 
 private:
