@@ -1,5 +1,5 @@
 // Renderer: commands in visit order; runs of quads that share texture and
-// blend are drawn with one call.
+// blend are drawn with one call straight from one vertex array.
 #include "engine/renderer.h"
 
 #include "engine/ref.h"
@@ -12,11 +12,18 @@ struct Renderer::Impl {
         CustomCommand* custom = nullptr;  // null: a quad
         RefPtr<Texture2D> texture;        // null: solid white
         BlendFunc blend;
-        QuadVertex vertices[4];
+        std::size_t firstVertex = 0;      // of a quad, in `vertices`
     };
-    std::vector<Command> commands;
-    std::vector<Command> running;  // the list being drawn; kept to reuse its memory
-    std::vector<QuadVertex> batch;
+    struct Queue {
+        std::vector<Command> commands;
+        std::vector<QuadVertex> vertices;
+        void clear() {
+            commands.clear();
+            vertices.clear();
+        }
+    };
+    Queue queued;
+    Queue drawing;  // the frame being drawn; kept to reuse its memory
     GraphicsDevice* whiteDevice = nullptr;
     TextureId white = 0;
 
@@ -35,51 +42,52 @@ Renderer::Renderer() : impl_(new Impl()) {}
 Renderer::~Renderer() { delete impl_; }
 
 void Renderer::addQuad(Texture2D* texture, const BlendFunc& blend, const QuadVertex vertices[4]) {
+    Impl::Queue& q = impl_->queued;
     Impl::Command c;
     c.texture = texture;
     c.blend = blend;
-    for (int i = 0; i < 4; ++i) c.vertices[i] = vertices[i];
-    impl_->commands.push_back(std::move(c));
+    c.firstVertex = q.vertices.size();
+    q.commands.push_back(std::move(c));
+    q.vertices.insert(q.vertices.end(), vertices, vertices + 4);
 }
 
 void Renderer::addCustomCommand(CustomCommand* command) {
     if (!command) return;
     Impl::Command c;
     c.custom = command;
-    impl_->commands.push_back(std::move(c));
+    impl_->queued.commands.push_back(std::move(c));
 }
 
-void Renderer::clearCommands() { impl_->commands.clear(); }
+void Renderer::clearCommands() { impl_->queued.clear(); }
 
 void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
     RenderStats stats;
     // Taken out first: a custom command may queue or clear while it runs.
-    std::vector<Impl::Command>& commands = impl_->running;
-    commands.clear();
-    commands.swap(impl_->commands);
+    Impl::Queue& frame = impl_->drawing;
+    frame.clear();
+    std::swap(frame, impl_->queued);
     modelView_ = Mat4::identity();
 
     device.beginFrame(pixelWidth, pixelHeight, Color4B(0, 0, 0, 255));
 
-    std::vector<QuadVertex>& batch = impl_->batch;
-    batch.clear();
+    // A batch is a run of consecutive quads: their vertices are adjacent.
+    std::size_t batchFirst = 0, batchQuads = 0;
     TextureId batchTexture = 0;
     BlendFunc batchBlend;
     auto flush = [&] {
-        if (batch.empty()) return;
+        if (batchQuads == 0) return;
         device.useProgram(BuiltinProgram::PositionTextureColor);
         device.setMatrixUniforms(modelView_, projection_);
         device.enableAttributes(true, true, true);
         device.bindTexture(0, batchTexture);
         device.setBlendFunc(batchBlend);
-        const int quads = static_cast<int>(batch.size() / 4);
-        device.drawQuads(batch.data(), quads);
+        device.drawQuads(frame.vertices.data() + batchFirst, static_cast<int>(batchQuads));
         ++stats.drawCalls;
-        stats.vertices += quads * 4;
-        batch.clear();
+        stats.vertices += static_cast<int>(batchQuads) * 4;
+        batchQuads = 0;
     };
 
-    for (auto& c : commands) {
+    for (auto& c : frame.commands) {
         if (c.custom) {
             flush();
             modelView_ = Mat4::identity();
@@ -90,13 +98,16 @@ void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
             continue;
         }
         const TextureId id = c.texture ? c.texture->getId() : impl_->whiteTexture(device);
-        if (!batch.empty() && (id != batchTexture || !(c.blend == batchBlend))) flush();
-        batchTexture = id;
-        batchBlend = c.blend;
-        batch.insert(batch.end(), c.vertices, c.vertices + 4);
+        if (batchQuads > 0 && (id != batchTexture || !(c.blend == batchBlend))) flush();
+        if (batchQuads == 0) {
+            batchFirst = c.firstVertex;
+            batchTexture = id;
+            batchBlend = c.blend;
+        }
+        ++batchQuads;
     }
     flush();
-    commands.clear();
+    frame.clear();
     device.endFrame();
     lastStats_ = stats;
 }

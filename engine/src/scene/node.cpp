@@ -325,14 +325,18 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t paren
     if (!visible_) return;
     const Mat4 transform = appendAffine(parentTransform, getNodeToParentTransform());
     sortChildrenIfNeeded();
-    // Keep the children alive: a draw may change the tree.
-    const auto children = snapshot(children_);
+    // Indexed afresh each time and each child held while it draws: a draw
+    // that changes the tree costs at most an odd frame, never a freed node.
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
-        children[i]->visit(renderer, transform, parentFlags);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        RefPtr<Node> child(children_[i]);
+        child->visit(renderer, transform, parentFlags);
     }
     draw(renderer, transform, parentFlags);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, transform, parentFlags);
+    for (; i < children_.size(); ++i) {
+        RefPtr<Node> child(children_[i]);
+        child->visit(renderer, transform, parentFlags);
+    }
 }
 
 void Node::draw(Renderer&, const Mat4&, uint32_t) {}
