@@ -178,6 +178,22 @@ TEST_F(ActionsTest, EaseCurves) {
     EXPECT_NEAR(elastic->ease(0.95f), 1, 0.01);
 }
 
+TEST_F(ActionsTest, ElasticScaleOvershootsThenSettlesOnTheTarget) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->setScale(0);
+    node->runAction(EaseElasticOut::create(ScaleTo::create(1.0f, 1.0f), 0.3f));
+    float peak = 0;
+    for (int i = 0; i < 59; ++i) {
+        run.step(1);
+        peak = std::max(peak, node->getScale());
+    }
+    EXPECT_GT(peak, 1.2f);
+    run.step(1);
+    EXPECT_EQ(node->getScale(), 1.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, ActionsOfANodeNotYetRunningWaitUntilItEnters) {
     RefPtr<Node> node = Node::create();
     node->runAction(MoveTo::create(0.5f, Vec2(100, 0)));

@@ -16,7 +16,7 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float progress) {
-    if (inner_) inner_->update(progress >= 1 ? 1.0f : ease(progress));
+    if (inner_) inner_->update(progress == 1 ? 1.0f : ease(progress));
 }
 
 bool ActionEase::initWithAction(ActionInterval* inner) {

@@ -80,8 +80,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float progress) {
     if (!target_) return;
-    target_->setScaleX(progress >= 1 ? toX_ : lerp(fromX_, toX_, progress));
-    target_->setScaleY(progress >= 1 ? toY_ : lerp(fromY_, toY_, progress));
+    target_->setScaleX(progress == 1 ? toX_ : lerp(fromX_, toX_, progress));
+    target_->setScaleY(progress == 1 ? toY_ : lerp(fromY_, toY_, progress));
 }
 
 Action* ScaleTo::clone() const { return create(duration_, toX_, toY_); }
@@ -107,7 +107,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float progress) {
     if (!target_) return;
-    target_->setRotation(progress >= 1 ? to_ : from_ + delta_ * progress);
+    target_->setRotation(progress == 1 ? to_ : from_ + delta_ * progress);
 }
 
 Action* RotateTo::clone() const { return create(duration_, to_); }
@@ -128,7 +128,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float progress) {
     if (!target_) return;
-    if (progress >= 1) {
+    if (progress == 1) {
         target_->setPosition(to_);
     } else {
         target_->setPosition(Vec2(lerp(from_.x, to_.x, progress), lerp(from_.y, to_.y, progress)));
