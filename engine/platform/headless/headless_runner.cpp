@@ -14,12 +14,19 @@
 #include "engine/view.h"
 
 namespace engine {
+namespace {
+// The log level before a runner asked for debug lines, restored when it goes.
+LogPriority g_levelBeforeDebug = LogPriority::Info;
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options)
     : options_(std::move(options)),
       graphics_(std::make_unique<RecordingGraphicsDevice>()),
       audio_(std::make_unique<RecordingAudioEngine>()) {
-    if (options_.debugLog) setLogLevel(LogPriority::Debug);
+    if (options_.debugLog) {
+        g_levelBeforeDebug = getLogLevel();
+        setLogLevel(LogPriority::Debug);
+    }
     seedRandom(options_.seed);
 
     Director* director = Director::getInstance();
@@ -48,6 +55,7 @@ HeadlessRunner::~HeadlessRunner() {
     AudioEngine::setInstance(nullptr);
     SettingsStore::setInstance(nullptr);
     AutoreleasePool::instance().drain();
+    if (options_.debugLog) setLogLevel(g_levelBeforeDebug);
 }
 
 void HeadlessRunner::initEngineOnly() {
