@@ -9,6 +9,8 @@
 #include "app/home_page.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
+#include "dialogs/game_pause.h"
+#include "dialogs/game_share.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/graphics.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr int kPlayFieldTag = 1000;
 constexpr int kUnlockTag = 100;
+constexpr int kPauseTag = 1010;
+constexpr int kAnswerTag = 1030;
 constexpr int kPanelTag = 20;
 // A screen that shows no progress for this long has stalled.
 constexpr int kStallFrames = 60 * 60;
@@ -119,10 +123,31 @@ void AutoplayDriver::decide(engine::Scene* scene) {
     if (auto* home = findChild<HomePage>(scene)) return onHome(home);
     if (auto* map = findChild<LevelMap>(scene)) return onMap(map);
     if (auto* game = findChild<GameScene>(scene)) {
+        if (closeDialog(game)) return;
         if (auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kPlayFieldTag))) return onGame(field);
         return fail("game scene without play field");
     }
     if (auto* result = findChild<GameOver>(scene)) return onResult(result);
+}
+
+bool AutoplayDriver::closeDialog(GameScene* game) {
+    // A dialog left open over the play field swallows the drags: resume or close it first.
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (auto* pause = dynamic_cast<GamePause*>(game->getChildByTag(kPauseTag))) {
+        if (!pause->isClosing()) {
+            tap(engine::Vec2(win.width / 2, win.height / 2 + 60));
+            wait(2);
+        }
+        return true;
+    }
+    if (auto* answer = dynamic_cast<GameShare*>(game->getChildByTag(kAnswerTag))) {
+        if (!answer->isClosing()) {
+            tap(engine::Vec2(win.width / 2 + 130, win.height / 2 + 170));
+            wait(2);
+        }
+        return true;
+    }
+    return false;
 }
 
 void AutoplayDriver::onHome(HomePage* home) {

@@ -19,6 +19,7 @@ class Scene;
 
 class GameLayer;
 class GameOver;
+class GameScene;
 class HomePage;
 class LevelMap;
 
@@ -45,6 +46,8 @@ private:
     };
 
     void decide(engine::Scene* scene);
+    /// True while a pause or answer dialog is open (it is then resumed or closed).
+    bool closeDialog(GameScene* game);
     void onHome(HomePage* home);
     void onMap(LevelMap* map);
     void onGame(GameLayer* field);

@@ -33,3 +33,17 @@ TEST_F(E2eTest, AutoplayStopsWithAFailureAtAGateItCannotOpen) {
     EXPECT_NE(driver.failure().find("gate"), std::string::npos) << driver.failure();
     EXPECT_EQ(UserData::getInstance()->getLastUnlockLevel(), 11);
 }
+
+TEST_F(E2eTest, AutoplayResumesAPausedLevelAndPlaysOn) {
+    ASSERT_NE(playSpot(toMap(), 1), nullptr);
+    run().tap({30, win().height - 30});
+    ASSERT_NE(find<GameScene>()->getChildByTag(1010), nullptr);
+    AutoplayDriver driver(2);
+    for (uint64_t frame = 0; frame < 60 * 60 && !driver.finished(); ++frame) {
+        driver.beforeFrame(frame);
+        run().step(1);
+    }
+    EXPECT_EQ(driver.exitCode(), 0) << driver.failure();
+    EXPECT_EQ(UserData::getInstance()->getLevelStar(1), 3);
+    EXPECT_EQ(UserData::getInstance()->getLevelStar(2), 3);
+}
