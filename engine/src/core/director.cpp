@@ -2,6 +2,7 @@
 #include "engine/director.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/director_access.h"
 #include "engine/event.h"
@@ -17,6 +18,9 @@ namespace engine {
 namespace {
 
 Director* g_director = nullptr;
+// True while destroyInstance rebuilds the director: nodes dying meanwhile
+// find no services to unregister from.
+bool g_rebuilding = false;
 
 // Window size in design units when no view is installed yet.
 constexpr Size kDefaultDesignSize{320, 568};
@@ -32,10 +36,19 @@ void leave(Scene* scene) {
 
 }  // namespace
 
-Director* existingDirector() { return g_director; }
-Scheduler* existingScheduler() { return g_director ? g_director->getScheduler() : nullptr; }
-ActionManager* existingActionManager() { return g_director ? g_director->getActionManager() : nullptr; }
-EventDispatcher* existingDispatcher() { return g_director ? g_director->getEventDispatcher() : nullptr; }
+Director* existingDirector() { return g_rebuilding ? nullptr : g_director; }
+Scheduler* existingScheduler() {
+    Director* d = existingDirector();
+    return d ? d->getScheduler() : nullptr;
+}
+ActionManager* existingActionManager() {
+    Director* d = existingDirector();
+    return d ? d->getActionManager() : nullptr;
+}
+EventDispatcher* existingDispatcher() {
+    Director* d = existingDirector();
+    return d ? d->getEventDispatcher() : nullptr;
+}
 
 Director* Director::getInstance() {
     if (!g_director) g_director = new Director();
@@ -45,9 +58,13 @@ Director* Director::getInstance() {
 void Director::destroyInstance() {
     if (!g_director) return;
     g_director->purge();
-    Director* d = g_director;
-    g_director = nullptr;
-    delete d;
+    // Rebuilt in place rather than freed: code that kept the director's
+    // pointer across a teardown (a test restarting the game) still reaches
+    // a valid, fresh director.
+    g_rebuilding = true;
+    g_director->~Director();
+    new (g_director) Director();
+    g_rebuilding = false;
 }
 
 Director::Director()
