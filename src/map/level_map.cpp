@@ -27,6 +27,7 @@ constexpr int kUnlockTag = 100;
 constexpr float kSpotPitch = 61.0f;    // content height per map entry
 constexpr double kTapSlop = 8.0;       // farther than this is a scroll
 constexpr float kHitRadiusSq = 625.0f; // 25 units around a spot centre
+constexpr float kSpotMargin = 80.0f;   // a spot with its ring and stars reaches this far from its centre
 
 std::string number(int value) {
     char text[16];
@@ -145,6 +146,16 @@ bool LevelMap::init() {
 }
 
 void LevelMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) {
+    // Runs before the scroll view is visited: spots well outside the window
+    // are skipped, so a frame draws a dozen spots rather than all 120.
+    const float y = scrollView_->getInnerContainer()->getPositionY();
+    const float h = engine::Director::getInstance()->getWinSize().height;
+    for (engine::Node* child : contentLayer_->getChildren()) {
+        if (auto* spot = dynamic_cast<LevelMenuItem*>(child)) {
+            const float at = spot->getMenuItem().position.y + y;
+            spot->setVisible(at > -kSpotMargin && at < h + kSpotMargin);
+        }
+    }
     pathsCommand_.init(0);
     pathsCommand_.func = [this, transform, flags] { onDrawPaths(transform, flags); };
     renderer.addCustomCommand(&pathsCommand_);
