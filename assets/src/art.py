@@ -560,8 +560,10 @@ def map_art():
         f'<path d="{rounded_star_path(26, 27.5, 21, 9.2)}" fill="url(#f)" stroke="#fff6d8" stroke-width="1.5"/>',
         blur("b", 2) + radial("f", [(0, "#fffbe8", 1), (0.6, YELLOW, 1), (1, "#f0a830", 1)], cy="45%"))
     g, gd = gem_shape(26, 27, 40, 36, "m")
-    add("map_btn_gem", 52, 52, f'<g filter="url(#b)" opacity="0.7"><polygon points="6,18 15,8 37,8 46,18 26,45" '
-        f'fill="{GREEN}"/></g>' + g, gd + blur("b", 2.2))
+    # The gem sits in the right half: the counter's right edge is placed on
+    # the icon's centre, so the number ends where the gem begins.
+    add("map_btn_gem", 104, 52, f'<g transform="translate(52,0)"><g filter="url(#b)" opacity="0.7">'
+        f'<polygon points="6,18 15,8 37,8 46,18 26,45" fill="{GREEN}"/></g>' + g + '</g>', gd + blur("b", 2.2))
 
 
 # ------------------------------------------------------------------ result ---

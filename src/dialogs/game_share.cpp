@@ -65,8 +65,8 @@ bool GameShare::init() {
     auto* gems = engine::Label::createWithTTF(number(data->getPrize()), "OliJo-Bold.ttf", 14);
     gems->setColor(engine::Color3B(10, 250, 62));
     gems->setAnchorPoint(engine::Vec2(1, 0.5f));
-    // Right edge just left of the gem icon: on its centre the green number vanished in the green gem.
-    gems->setPosition(w / 2 - 110 - 16, h / 2 + 170);
+    // Right edge on the icon's centre; the icon draws its gem in its right half.
+    gems->setPosition(w / 2 - 110, h / 2 + 170);
     panel->addChild(gems, 1);
 
     auto* gemIcon = engine::Sprite::create("map_btn_gem.png");

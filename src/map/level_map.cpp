@@ -76,8 +76,8 @@ bool LevelMap::init() {
 
     gemLabel_ = engine::Label::createWithTTF(number(data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
                                              engine::TextHAlignment::Left, engine::TextVAlignment::Top);
-    // Right edge just left of the gem icon (26 units wide): at its centre the icon hid the number.
-    gemLabel_->setPosition(w - 32 - 16, h - 26);
+    // Right edge on the icon's centre; the icon draws its gem in its right half.
+    gemLabel_->setPosition(w - 32, h - 26);
     gemLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
     gemLabel_->setColor(engine::Color3B(89, 209, 0));
     addChild(gemLabel_, 1);
