@@ -98,6 +98,33 @@ TEST_F(SceneGraphTest, QuadsSharingTextureAndBlendBatchIntoOneDrawCall) {
     EXPECT_EQ(drawnReds(), std::vector<int>({1, 2, 3, 4}));
 }
 
+TEST_F(SceneGraphTest, DrawCallsOfCustomCommandsAreCounted) {
+    struct Strip : Node {
+        CustomCommand command;
+        void draw(Renderer& renderer, const Mat4&, uint32_t) override {
+            command.init(0);
+            command.func = [] {
+                GraphicsDevice* device = Director::getInstance()->getGraphicsDevice();
+                const float xy[8] = {0, 0, 10, 0, 0, 10, 10, 10};
+                device->setAttribPointer(VertexAttrib::Position, 2, xy, 4);
+                device->drawArrays(Primitive::TriangleStrip, 0, 4);
+                device->drawArrays(Primitive::TriangleStrip, 0, 4);
+            };
+            renderer.addCustomCommand(&command);
+        }
+    };
+    auto* strip = new Strip();
+    strip->autorelease();
+    scene->addChild(marker(1));
+    scene->addChild(strip);
+    scene->addChild(marker(2));
+    run.graphics().setRecording(false);  // counting does not need the record
+    run.step(1);
+    // Two quads split by the command, plus its two strips.
+    EXPECT_EQ(director()->getRenderer()->getLastStats().drawCalls, 4);
+    EXPECT_EQ(director()->getRenderer()->getLastStats().vertices, 16);
+}
+
 TEST_F(SceneGraphTest, OpacityCascadesOnlyFromParentsThatEnableIt) {
     LayerColor* plain = LayerColor::create(Color4B(1, 0, 0, 128), 10, 10);
     scene->addChild(plain);

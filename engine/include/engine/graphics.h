@@ -75,6 +75,23 @@ public:
 
     /// Reads the frame just drawn as RGBA8, top row first; false if unsupported.
     virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) { (void)width; (void)height; (void)rgba; return false; }
+
+    /// Draw calls and vertices sent so far, by every caller (renderer and custom commands alike).
+    struct DrawCounters {
+        long drawCalls = 0;
+        long vertices = 0;
+    };
+    const DrawCounters& getDrawCounters() const { return counters_; }
+
+protected:
+    /// Back ends call this once per draw call they send.
+    void countDraw(int vertices) {
+        ++counters_.drawCalls;
+        counters_.vertices += vertices;
+    }
+
+private:
+    DrawCounters counters_;
 };
 
 /// A device that draws nothing and records every call, for tests.

@@ -54,7 +54,7 @@ public:
     const Mat4& getProjection() const { return projection_; }
     void setProjection(const Mat4& projection) { projection_ = projection; }
 
-    /// Counts of the last render().
+    /// Draw calls and vertices of the last render(), custom commands' own calls included.
     const RenderStats& getLastStats() const { return lastStats_; }
 
 private:

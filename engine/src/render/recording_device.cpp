@@ -100,6 +100,7 @@ void RecordingGraphicsDevice::setAttribPointer(VertexAttrib attrib, int componen
 }
 
 void RecordingGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
+    if (count > 0) countDraw(count);
     if (!recording_) return;
     auto c = named("drawArrays");
     c.primitive = primitive;
@@ -109,6 +110,7 @@ void RecordingGraphicsDevice::drawArrays(Primitive primitive, int first, int cou
 }
 
 void RecordingGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
+    if (quadCount > 0) countDraw(quadCount * 4);
     if (!recording_) return;
     auto c = named("drawQuads");
     c.primitive = Primitive::Triangles;

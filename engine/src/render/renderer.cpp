@@ -61,7 +61,8 @@ void Renderer::addCustomCommand(CustomCommand* command) {
 void Renderer::clearCommands() { impl_->queued.clear(); }
 
 void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
-    RenderStats stats;
+    // Counted at the device, so the calls custom commands make are included.
+    const GraphicsDevice::DrawCounters before = device.getDrawCounters();
     // Taken out first: a custom command may queue or clear while it runs.
     Impl::Queue& frame = impl_->drawing;
     frame.clear();
@@ -82,8 +83,6 @@ void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
         device.bindTexture(0, batchTexture);
         device.setBlendFunc(batchBlend);
         device.drawQuads(frame.vertices.data() + batchFirst, static_cast<int>(batchQuads));
-        ++stats.drawCalls;
-        stats.vertices += static_cast<int>(batchQuads) * 4;
         batchQuads = 0;
     };
 
@@ -109,7 +108,9 @@ void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
     flush();
     frame.clear();
     device.endFrame();
-    lastStats_ = stats;
+    const GraphicsDevice::DrawCounters& after = device.getDrawCounters();
+    lastStats_.drawCalls = static_cast<int>(after.drawCalls - before.drawCalls);
+    lastStats_.vertices = static_cast<int>(after.vertices - before.vertices);
 }
 
 }  // namespace engine

@@ -209,6 +209,7 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDrawArrays(primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first, count);
     ++drawCalls_;
+    countDraw(count);
 }
 
 void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
@@ -236,6 +237,7 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
                               reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
         glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls_;
+        countDraw(n * 4);
         done += n;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
