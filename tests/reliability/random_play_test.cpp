@@ -29,12 +29,12 @@ public:
 
     /// One random step; returns a description when an invariant broke, else "".
     std::string step(int index) {
-        engine::Director* director = engine::Director::getInstance();
-        if (director->isEnded()) {  // the player confirmed the exit: start the game again
+        if (engine::Director::getInstance()->isEnded()) {  // the player confirmed the exit: start again
             stop();
             start();
             ++restarts_;
         }
+        engine::Director* director = engine::Director::getInstance();
         const float w = 320, h = director->getWinSize().height;
         auto randomPoint = [&] { return engine::Vec2(engine::randomUnit() * w, engine::randomUnit() * h); };
         const float pick = engine::randomUnit();
