@@ -1,5 +1,7 @@
 #include "data/user_data.h"
 
+#include "data/format_int.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,17 +26,9 @@ constexpr const char* kBackgroundMusic = "background.mp3";
 
 engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
 
-std::string levelStarKey(int spot) {
-    char key[32];
-    std::snprintf(key, sizeof key, "levelStar%d", spot);
-    return key;
-}
+std::string levelStarKey(int spot) { return formatInt("levelStar%d", spot); }
 
-std::string gemsTipKey(int spot) {
-    char key[32];
-    std::snprintf(key, sizeof key, "GemsTip%d", spot);
-    return key;
-}
+std::string gemsTipKey(int spot) { return formatInt("GemsTip%d", spot); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "bridge/os.h"
+#include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr float kStarSpacing = 37.0f;
 
-std::string format(const char* pattern, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 void replaceWith(engine::Scene* scene) {
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
 }
@@ -47,11 +42,11 @@ engine::Scene* GameOver::createScene() {
     UserData* data = UserData::getInstance();
     const int finished = data->getTrueLevel(data->getLevel() - 1);
     const int stars = data->getStar();
-    analytics::missionCompleted(format("Lv.%d", finished));
+    analytics::missionCompleted(formatInt("Lv.%d", finished));
     if (stars == 3) {
-        analytics::missionCompleted(format("PLv.%d", finished));
+        analytics::missionCompleted(formatInt("PLv.%d", finished));
     } else {
-        analytics::missionFailed(format("PLv.%d", finished), format("STAR:%d", stars));
+        analytics::missionFailed(formatInt("PLv.%d", finished), formatInt("STAR:%d", stars));
     }
     return scene;
 }
@@ -150,7 +145,7 @@ bool GameOver::init() {
     row->setPosition(w / 2 - kStarSpacing, h - 170);
     addChild(row);
 
-    auto* title = engine::Sprite::create(format("over_title_%d.png", stars % 4 + 1));
+    auto* title = engine::Sprite::create(formatInt("over_title_%d.png", stars % 4 + 1));
     title->setPosition(w / 2, h - 120);
     addChild(title);
 

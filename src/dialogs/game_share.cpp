@@ -6,6 +6,7 @@
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "bridge/os.h"
+#include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kDimmerTag = 10;
 constexpr int kPanelTag = 20;
 
-std::string number(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 }  // namespace
 
 GameShare* GameShare::create() { return engine::createAutoreleased<GameShare>(); }
@@ -62,7 +58,7 @@ bool GameShare::init() {
     help->setPosition(w / 2, h / 2 - 40);
     panel->addChild(help, 0);
 
-    auto* gems = engine::Label::createWithTTF(number(data->getPrize()), "OliJo-Bold.ttf", 14);
+    auto* gems = engine::Label::createWithTTF(formatInt("%d", data->getPrize()), "OliJo-Bold.ttf", 14);
     gems->setColor(engine::Color3B(10, 250, 62));
     gems->setAnchorPoint(engine::Vec2(1, 0.5f));
     // Right edge on the icon's centre; the icon draws its gem in its right half.
@@ -74,7 +70,7 @@ bool GameShare::init() {
     panel->addChild(gemIcon, 0);
 
     price_ = data->getTipsByLevel(data->getLevel()) ? 0 : kAnswerPrice;
-    auto* price = engine::Label::createWithTTF(price_ == 0 ? std::string("Free") : number(price_), "OliJo-Bold.ttf", 14);
+    auto* price = engine::Label::createWithTTF(price_ == 0 ? std::string("Free") : formatInt("%d", price_), "OliJo-Bold.ttf", 14);
     price->setColor(engine::Color3B(211, 255, 91));
     price->setPosition(price_ == 0 ? w / 2 + 15 : w / 2 + 20, h / 2 + 70);
     panel->addChild(price, 100);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/analytics.h"
+#include "data/format_int.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
@@ -33,12 +34,6 @@ constexpr int kAnswerDialogTag = 1030;
 constexpr int kWiggleActionTag = 200;
 constexpr int kGlowActionTag = 201;
 
-std::string formatLevel(const char* format, int level) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, level);
-    return text;
-}
-
 void fadeTo(engine::Scene* scene) {
     if (!scene) return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
@@ -53,8 +48,8 @@ engine::Scene* GameScene::createScene() {
 
     UserData* data = UserData::getInstance();
     const int trueLevel = data->getTrueLevel(data->getLevel());
-    analytics::missionBegin(formatLevel("Lv.%d", trueLevel));
-    analytics::missionBegin(formatLevel("PLv.%d", trueLevel));
+    analytics::missionBegin(formatInt("Lv.%d", trueLevel));
+    analytics::missionBegin(formatInt("PLv.%d", trueLevel));
     return scene;
 }
 
@@ -78,7 +73,7 @@ bool GameScene::init() {
     addChild(topBar, 0);
 
     engine::Label* number =
-        engine::Label::createWithTTF(formatLevel("%d", data->getTrueLevel(data->getLevel())), "OliJo-Bold.ttf", 16);
+        engine::Label::createWithTTF(formatInt("%d", data->getTrueLevel(data->getLevel())), "OliJo-Bold.ttf", 16);
     number->setTextColor(engine::Color3B(128, 128, 128));
     number->setPosition(topBar->getPosition());
     addChild(number, 0);

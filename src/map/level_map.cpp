@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/home_page.h"
+#include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -29,11 +30,6 @@ constexpr double kTapSlop = 8.0;       // farther than this is a scroll
 constexpr float kHitRadiusSq = 625.0f; // 25 units around a spot centre
 constexpr float kSpotMargin = 80.0f;   // a spot with its ring and stars reaches this far from its centre
 
-std::string number(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 }  // namespace
 
 engine::Scene* LevelMap::createScene() {
@@ -67,14 +63,14 @@ bool LevelMap::init() {
     auto* starButton = engine::MenuItemImage::create("map_btn_star.png", "map_btn_star.png", [this] { onStar(); });
     starButton->setPosition(20, h - 26);
 
-    starLabel_ = engine::Label::createWithTTF(number(data->getStars()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+    starLabel_ = engine::Label::createWithTTF(formatInt("%d", data->getStars()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
                                               engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     starLabel_->setPosition(32, h - 27);
     starLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
     starLabel_->setColor(engine::Color3B(254, 214, 106));
     addChild(starLabel_, 1);
 
-    gemLabel_ = engine::Label::createWithTTF(number(data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+    gemLabel_ = engine::Label::createWithTTF(formatInt("%d", data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
                                              engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     // Right edge on the icon's centre; the icon draws its gem in its right half.
     gemLabel_->setPosition(w - 32, h - 26);
@@ -231,8 +227,8 @@ void LevelMap::onDrawPaths(const engine::Mat4& transform, uint32_t flags) {
         }
         if (auto* now = dynamic_cast<LevelMenuItem*>(contentLayer_->getChildByTag(last))) now->setRingLevel(true);
         shownCurrent_ = last;
-        starLabel_->setString(number(data->getStars()));
-        gemLabel_->setString(number(data->getPrize()));
+        starLabel_->setString(formatInt("%d", data->getStars()));
+        gemLabel_->setString(formatInt("%d", data->getPrize()));
     }
 
     auto* textures = engine::Director::getInstance()->getTextureCache();

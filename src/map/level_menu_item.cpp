@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -104,9 +105,7 @@ void LevelMenuItem::updateLevelLabel() {
     if (!levelLabel_) return;
     levelLabel_->setVisible(item_.starState);
     if (item_.itemID == 5 || item_.itemID == 6) levelLabel_->setVisible(false);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", UserData::getInstance()->getTrueLevel(item_.level));
-    levelLabel_->setString(text);
+    levelLabel_->setString(formatInt("%d", UserData::getInstance()->getTrueLevel(item_.level)));
 }
 
 void LevelMenuItem::updateLevelItemPos() {
