@@ -42,6 +42,11 @@ public:
     /// right, top left, top right). A null texture draws a white texture,
     /// i.e. a solid quad in the vertex colour.
     void addQuad(Texture2D* texture, const BlendFunc& blend, const QuadVertex vertices[4]);
+    /// Queues the rectangle (0, 0)-(size) of a node's space, mapped by
+    /// `transform`, showing the whole texture (top row at the top) tinted by
+    /// `color` at `opacity`; a null texture gives a solid rectangle.
+    void addRect(Texture2D* texture, const BlendFunc& blend, const Mat4& transform, const Size& size,
+                 const Color3B& color, uint8_t opacity);
     /// Queues a custom command (kept by pointer: it must live until render()).
     void addCustomCommand(CustomCommand* command);
 

@@ -58,6 +58,19 @@ void Renderer::addCustomCommand(CustomCommand* command) {
     impl_->queued.commands.push_back(std::move(c));
 }
 
+void Renderer::addRect(Texture2D* texture, const BlendFunc& blend, const Mat4& transform, const Size& size,
+                       const Color3B& color, uint8_t opacity) {
+    // Image rows run top first, so the top edge samples v = 0.
+    const float local[4][4] = {
+        {0, 0, 0, 1}, {size.width, 0, 1, 1}, {0, size.height, 0, 0}, {size.width, size.height, 1, 0}};
+    QuadVertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = transform.transformPoint(Vec2(local[i][0], local[i][1]));
+        quad[i] = QuadVertex{p.x, p.y, color.r, color.g, color.b, opacity, local[i][2], local[i][3]};
+    }
+    addQuad(texture, blend, quad);
+}
+
 void Renderer::clearCommands() { impl_->queued.clear(); }
 
 void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {

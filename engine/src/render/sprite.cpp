@@ -54,18 +54,7 @@ void Sprite::setTextureAndResize(Texture2D* texture) {
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
     if (!texture_) return;
-    const Size& size = getContentSize();
-    const Color3B& c = getColor();
-    uint8_t a = getDisplayedOpacity();
-    // Image rows run top first, so the top edge samples v = 0.
-    const float local[4][4] = {
-        {0, 0, 0, 1}, {size.width, 0, 1, 1}, {0, size.height, 0, 0}, {size.width, size.height, 1, 0}};
-    QuadVertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = transform.transformPoint(Vec2(local[i][0], local[i][1]));
-        quad[i] = QuadVertex{p.x, p.y, c.r, c.g, c.b, a, local[i][2], local[i][3]};
-    }
-    renderer.addQuad(texture_.get(), blend_, quad);
+    renderer.addRect(texture_.get(), blend_, transform, getContentSize(), getColor(), getDisplayedOpacity());
 }
 
 }  // namespace engine

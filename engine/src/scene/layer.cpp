@@ -52,17 +52,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 }
 
 void LayerColor::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
-    const Size s = getContentSize();
-    const Color3B c = getColor();
-    const uint8_t a = getDisplayedOpacity();
-    const Vec2 corners[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-    const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-    QuadVertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = transform.transformPoint(corners[i]);
-        quad[i] = {p.x, p.y, c.r, c.g, c.b, a, uv[i][0], uv[i][1]};
-    }
-    renderer.addQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, quad);
+    renderer.addRect(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, transform, getContentSize(), getColor(),
+                     getDisplayedOpacity());
 }
 
 }  // namespace engine
