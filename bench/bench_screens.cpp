@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 
 #include "app/home_page.h"
 #include "data/user_data.h"
@@ -62,6 +63,25 @@ static void BM_ResultFrame(benchmark::State& state) {
     });
 }
 
+// The game's own share of start-up: launch (catalogue, spot table, store,
+// home page with its images and fonts) and the first frame, without a window.
+static void BM_LaunchToFirstHomeFrame(benchmark::State& state) {
+    UserData::resetInstance();
+    HomePage::resetFirstInit();
+    for (auto _ : state) {
+        auto run = std::make_unique<engine::HeadlessRunner>();
+        run->graphics().setRecording(false);
+        run->launch();
+        run->step(1);
+        state.PauseTiming();  // teardown is not start-up
+        run.reset();
+        UserData::resetInstance();
+        HomePage::resetFirstInit();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_LaunchToFirstHomeFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -26,6 +27,10 @@
 namespace engine {
 
 namespace {
+
+// Taken while the program's statics are set up, just before main: the
+// start-up time logged with the first frame counts from here.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 const char* kTag = "desktop";
 
@@ -199,6 +204,10 @@ int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
         director->mainLoop(dt);
         // Present here unless the director did; a stopped director drew nothing to show.
         if (director->getTotalFrames() != framesBefore && view->presentCount() == presentsBefore) view->present();
+        if (frame == 0) {
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - kProgramStart;
+            ENGINE_LOGI(kTag, "first frame shown %.1f ms after start", spent.count());
+        }
         if (!shots.empty()) {
             ENGINE_LOGW(kTag, "frame %llu was not drawn; screenshot moved to the next one",
                         static_cast<unsigned long long>(frame));
