@@ -122,6 +122,28 @@ TEST_F(CatalogueTest, TheChecksCatchABrokenCatalogue) {
     }
 }
 
+TEST_F(CatalogueTest, TheEdgesOfTheSkyAreInBoundsAndJustBeyondAreNot) {
+    const auto answers = strings(levelAnswerStrings());
+    const auto levels = loaded();
+    auto outOfBounds = [&](const std::string& ring) {
+        auto defs = strings(levelDefinitionStrings());
+        std::string& text = defs[50];
+        const size_t ringsAt = text.find('#') + 1;
+        text.replace(ringsAt, text.find(')', ringsAt) + 1 - ringsAt, ring);
+        int count = 0;
+        for (const std::string& p : levelgen::validateCatalogue(defs, answers, levels).problems) {
+            count += p.find("out of bounds") != std::string::npos;
+        }
+        return count;
+    };
+    EXPECT_EQ(outOfBounds("(583.55,792)"), 0);
+    EXPECT_EQ(outOfBounds("(51,152)"), 0);
+    EXPECT_EQ(outOfBounds("(583.56,792)"), 1);
+    EXPECT_EQ(outOfBounds("(51,151.99)"), 1);
+    EXPECT_EQ(outOfBounds("(50.99,300)"), 1);
+    EXPECT_EQ(outOfBounds("(300,792.01)"), 1);
+}
+
 TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
     // The checks judge links with a ring of 40 design units: an 80 px image at content scale 2.
     std::ifstream png(std::string(ENGINE_ASSET_ROOT) + "/gfx/game_hand.png", std::ios::binary);

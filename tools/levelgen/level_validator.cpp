@@ -14,7 +14,8 @@ namespace levelgen {
 
 namespace {
 
-constexpr float kMinX = 51.0f, kMaxX = 583.55f, kMinY = 152.0f, kMaxY = 792.0f;
+// Double, as the numbers read from the text are: 583.55f lies below 583.55.
+constexpr double kMinX = 51.0, kMaxX = 583.55, kMinY = 152.0, kMaxY = 792.0;
 // Readability: stars closer than this (level units) overlap on screen.
 constexpr double kMinStarGap = 30.0;
 // Ring starts closer than one ring width (level units) sit on top of each other.
