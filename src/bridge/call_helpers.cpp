@@ -8,6 +8,10 @@ namespace {
 const char* const kGooglePlayClass = "com/nolva/ex/GooglePlay";
 const char* const kAnalyticsClass = "com/nolva/ex/GAnalytics";
 
+}  // namespace
+
+namespace helper {
+
 #ifdef ENGINE_HAS_JNI
 
 void callVoid(const char* cls, const char* method) {
@@ -56,10 +60,6 @@ void callWithString(const char*, const char*, const char*) {}
 void callWithStringAndInt(const char*, const char*, const char*, int) {}
 
 #endif
-
-}  // namespace
-
-namespace helper {
 
 namespace gamecenter {
 void callStaticVoidMethod(const char* method) { callVoid(kGooglePlayClass, method); }

@@ -5,6 +5,15 @@
 
 namespace helper {
 
+/// Calls `method` "()V" on the host class at path `cls`.
+void callVoid(const char* cls, const char* method);
+/// Calls `method` "()Z" on `cls`; true only when the host returned true.
+bool callBool(const char* cls, const char* method);
+/// Calls `method` "(Ljava/lang/String;)V" on `cls` with `text` (UTF-8).
+void callWithString(const char* cls, const char* method, const char* text);
+/// Calls `method` "(Ljava/lang/String;I)V" on `cls` with `text` (UTF-8), then `value`.
+void callWithStringAndInt(const char* cls, const char* method, const char* text, int value);
+
 namespace gamecenter {
 /// Calls `method` "()V" on the games-service class.
 void callStaticVoidMethod(const char* method);

@@ -1,5 +1,6 @@
 #include "bridge/os.h"
 
+#include "bridge/call_helpers.h"
 #include "bridge/jni_strings.h"
 #include "engine/jni_helper.h"
 #include "engine/log.h"
@@ -9,18 +10,17 @@ const char* const kOSClass = "com/nolva/ex/OS";
 const char* const kActivityClass = "com/nolva/ex/GameActivity";
 }  // namespace
 
-#ifdef ENGINE_HAS_JNI
-
 void OS::share(const char* text) {
     ENGINE_LOGD("OS", "OS::share");
-    engine::JniMethodInfo info;
-    if (!engine::getStaticMethodInfo(info, kOSClass, "share", "(Ljava/lang/String;)V")) return;
-    jstring jtext = CStr2Jstring(info.env, text);
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, jtext);
-    engine::clearPendingException(info.env, "OS::share");
-    info.env->DeleteLocalRef(info.classID);
-    if (jtext != nullptr) info.env->DeleteLocalRef(jtext);
+    helper::callWithString(kOSClass, "share", text);
 }
+
+void OS::rate() {
+    ENGINE_LOGD("OS", "OS::rate");
+    helper::callVoid(kOSClass, "rate");
+}
+
+#ifdef ENGINE_HAS_JNI
 
 void OS::shareWithImage(const char* image, const char* text) {
     ENGINE_LOGD("OS", "OS::shareWithImage");
@@ -35,15 +35,6 @@ void OS::shareWithImage(const char* image, const char* text) {
     info.env->DeleteLocalRef(info.classID);
     if (jimage != nullptr) info.env->DeleteLocalRef(jimage);
     if (jtext != nullptr) info.env->DeleteLocalRef(jtext);
-}
-
-void OS::rate() {
-    ENGINE_LOGD("OS", "OS::rate");
-    engine::JniMethodInfo info;
-    if (!engine::getStaticMethodInfo(info, kOSClass, "rate", "()V")) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    engine::clearPendingException(info.env, "OS::rate");
-    info.env->DeleteLocalRef(info.classID);
 }
 
 char* OS::getLocalizationString(const char* key) {
@@ -64,9 +55,7 @@ char* OS::getLocalizationString(const char* key) {
 
 #else  // no JDK at build time: there is no host
 
-void OS::share(const char*) {}
 void OS::shareWithImage(const char*, const char*) {}
-void OS::rate() {}
 char* OS::getLocalizationString(const char*) { return nullptr; }
 
 #endif
