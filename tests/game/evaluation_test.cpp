@@ -5,6 +5,8 @@
 
 #include "engine/audio.h"
 #include "engine/label.h"
+#include "engine/transition.h"
+#include "map/level_map.h"
 #include "play_fixture.h"
 
 namespace {
@@ -283,13 +285,105 @@ TEST_F(PlayTest, AnswerDisplayLightsEverythingOffersNoDoneButtonAndClosesAtATouc
 }
 
 TEST_F(PlayTest, BackKeyLeavesForTheMapWithoutTouchingProgress) {
-    playScene(4);
+    for (int dialog : {0, 1010, 1030}) {
+        SCOPED_TRACE(dialog);
+        playScene(4);
+        solve();
+        run().step(1);
+        if (dialog == 1010) scene_->gamePause();
+        if (dialog == 1030) scene_->gameShare();
+        run().stepSeconds(0.2f);
+        if (dialog) {
+            ASSERT_NE(scene_->getChildByTag(dialog), nullptr);
+        }
+        run().keyRelease(engine::KEY_ENTER);
+        run().step(1);
+        EXPECT_FALSE(engine::Director::getInstance()->isInTransition());  // other keys are ignored
+        run().keyRelease(engine::KEY_BACK);
+        run().step(1);
+        auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_NEAR(fade->getDuration(), 1.0f, 1e-6f);
+        ASSERT_FALSE(fade->getInScene()->getChildren().empty());
+        bool map = false;
+        for (engine::Node* child : fade->getInScene()->getChildren()) map = map || dynamic_cast<LevelMap*>(child);
+        EXPECT_TRUE(map);
+        run().stepSeconds(1.1f);
+        EXPECT_EQ(data()->getLevel(), 4);
+        EXPECT_EQ(data()->getLevelStar(4), 0);
+    }
+}
+
+TEST_F(PlayTest, LightingSoundIsChosenByOneDrawOfTheGenerator) {
+    playField(4);
+    for (std::size_t k = 0; k < field()->getRingSprites().size(); ++k) ring(k)->setPosition(-500, -500 - 100.0f * k);
+    for (std::size_t k = 1; k < field()->getStarSprites().size(); ++k) star(k)->setPosition(600, 100.0f * k);
+    for (const auto& h : field()->getHiddenStarSprites()) h->setPosition(700, 100);
+    run().stepSeconds(0.5f);
+    const engine::Vec2 s = star(0)->getPosition();
+    const char* const files[3] = {"sfx_game_bule_light_3.mp3", "sfx_game_bule_light_1.mp3",
+                                  "sfx_game_bule_light_2.mp3"};
+    bool seen[3] = {false, false, false};
+    for (long seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::seedRandom(seed);
+        const int k = static_cast<int>(engine::randomUnit() * 10);
+        const float following = engine::randomUnit();
+        engine::seedRandom(seed);
+        run().audio().clear();
+        ring(0)->setPosition(s);
+        run().step(1);
+        ASSERT_EQ(star(0)->getTag(), 1);
+        EXPECT_EQ(run().audio().effectsPlayed(), std::vector<std::string>{files[k % 3]});
+        EXPECT_EQ(engine::randomUnit(), following);  // exactly one draw
+        seen[k % 3] = true;
+        ring(0)->setPosition(-500, -500);
+        run().step(1);
+        ASSERT_EQ(star(0)->getTag(), 0);
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST_F(PlayTest, AcceptedPressTurnsAndShrinksThePlayLayerAndCoversTheWindowWithTheDoneLight) {
+    playField(1);
     solve();
-    run().step(1);
-    run().keyRelease(engine::KEY_BACK);
-    run().step(1);
-    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
-    run().stepSeconds(1.1f);
-    EXPECT_EQ(data()->getLevel(), 4);
-    EXPECT_EQ(data()->getLevelStar(4), 0);
+    run().stepSeconds(0.5f);
+    auto* light = dynamic_cast<engine::Sprite*>(field()->getChildByTag(101));
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->getLocalZOrder(), 0);
+    EXPECT_EQ(light->getPosition(), engine::Vec2(win().width / 2, win().height / 2));
+    const engine::Size size = light->getContentSize();
+    EXPECT_FLOAT_EQ(light->getScale(), std::max(win().width / size.width, win().height / size.height));
+    EXPECT_EQ(field()->getDoneMenu()->getLocalZOrder(), 1);
+
+    pressDone();
+    ASSERT_TRUE(field()->isWon());
+    EXPECT_EQ(field()->getPlayLayer()->getNumberOfRunningActions(), 1u);
+    run().stepSeconds(0.5f);
+    EXPECT_GT(field()->getPlayLayer()->getRotation(), 45.0f);
+    EXPECT_LT(field()->getPlayLayer()->getRotation(), 135.0f);
+    run().stepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(field()->getPlayLayer()->getRotation(), 180.0f);
+    EXPECT_FLOAT_EQ(field()->getPlayLayer()->getScale(), 0.0f);
+    // Without a parent scene the hand-over does nothing; the field stays.
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), field()->getParent());
+}
+
+TEST_F(PlayTest, SpotWithoutLevelDataHasNothingToPlayAndNeverCompletes) {
+    for (int spot : {131, 500}) {
+        SCOPED_TRACE(spot);
+        ASSERT_TRUE(data()->getBallMoveByLevel(data()->getTrueLevel(spot)).empty());
+        playScene(spot);
+        EXPECT_TRUE(field()->getRingSprites().empty());
+        EXPECT_TRUE(field()->getStarSprites().empty());
+        EXPECT_TRUE(field()->getHiddenStarSprites().empty());
+        EXPECT_TRUE(field()->getAnswerHands().empty());
+        EXPECT_EQ(field()->getHelpHand(), nullptr);
+        run().touchDown({100, 100});
+        run().touchMove({150, 150});
+        run().touchUp({150, 150});
+        scene_->showTips();
+        run().step(3);
+        EXPECT_FALSE(field()->isDoneShown());
+    }
 }
