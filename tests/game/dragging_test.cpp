@@ -1,6 +1,8 @@
 // Picking, dragging and releasing rings; the spot-1 hand and the 60 s hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/action.h"
 #include "play_fixture.h"
 
@@ -247,4 +249,36 @@ TEST_F(PlayTest, PauseDialogLeavesThePlayFieldRunning) {
     ring(0)->setPosition(field()->getAnswerRings()[0].position);
     run().step(1);
     EXPECT_TRUE(field()->isDoneShown());
+}
+
+TEST_F(PlayTest, AnswerButtonWigglesAndGlowsTogetherOnceEveryThirtyTwoSeconds) {
+    run().graphics().setRecording(false);
+    playScene(5);
+    scene_->tipPlayer();
+    engine::Node* button = scene_->getChildByTag(100)->getChildByTag(101);
+    engine::Node* glow = scene_->getChildByTag(300);
+    float maxRotation = 0, minRotation = 0, maxScale = 0;
+    int lastTurned = -1, lastLit = -1, firstTurnedAgain = -1, firstLitAgain = -1;
+    for (int frame = 1; frame <= 33 * kFps; ++frame) {
+        run().step(1);
+        const bool turned = button->getRotation() != 0;
+        const bool lit = glow->getOpacity() > 0;
+        if (frame < 30 * kFps) {
+            maxRotation = std::max(maxRotation, button->getRotation());
+            minRotation = std::min(minRotation, button->getRotation());
+            maxScale = std::max(maxScale, glow->getScale());
+            if (turned) lastTurned = frame;
+            if (lit) lastLit = frame;
+        } else {
+            if (turned && firstTurnedAgain < 0) firstTurnedAgain = frame;
+            if (lit && firstLitAgain < 0) firstLitAgain = frame;
+        }
+    }
+    EXPECT_NEAR(maxRotation, 15.0f, 0.01f);
+    EXPECT_NEAR(minRotation, -15.0f, 0.01f);
+    EXPECT_NEAR(maxScale, 1.5f, 0.01f);
+    EXPECT_NEAR(lastTurned, 2.1 * kFps, 1.5);  // five swings and the 0.1 s return
+    EXPECT_NEAR(lastLit, 0.4 * kFps, 1.5);
+    EXPECT_NEAR(firstTurnedAgain, 32.1 * kFps, 1.5);
+    EXPECT_NEAR(firstLitAgain, 32.1 * kFps, 1.5);
 }

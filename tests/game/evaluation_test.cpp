@@ -387,3 +387,62 @@ TEST_F(PlayTest, SpotWithoutLevelDataHasNothingToPlayAndNeverCompletes) {
         EXPECT_FALSE(field()->isDoneShown());
     }
 }
+
+TEST_F(PlayTest, StarAnimationsFollowTheirTimelines) {
+    playField(4);
+    for (std::size_t k = 0; k < field()->getRingSprites().size(); ++k) ring(k)->setPosition(-500, -500 - 100.0f * k);
+    run().stepSeconds(0.5f);
+    using Op = void (GameLayer::*)(engine::Sprite*);
+    struct Check {
+        float at;      // seconds after the call
+        int child;     // 0: the sprite itself, else the child tag
+        bool scale;    // scale instead of opacity
+        float value;
+    };
+    struct Case {
+        const char* name;
+        Op before, op;  // `before` settles the sprite first (may be null)
+        bool hiddenStar;
+        std::vector<Check> checks;
+    };
+    const std::vector<Case> cases = {
+        {"ShowDot", nullptr, &GameLayer::ShowDotAction, false,
+         {{0, 1, false, 196}, {0.05f, 1, true, 1.0f}, {0.05f, 2, false, 0}, {0.15f, 0, false, 0},
+          {0.45f, 1, true, 1.4f}, {0.4f, 2, false, 128}, {0.8f, 2, false, 0}}},
+        {"HideDot", &GameLayer::ShowDotAction, &GameLayer::HideDotAction, false,
+         {{0.05f, 1, true, 1.4f}, {0.35f, 1, true, 1.0f}, {0.35f, 0, false, 255}, {0.35f, 2, false, 0},
+          {0.45f, 1, false, 0}}},
+        {"ShowStar", nullptr, &GameLayer::ShowStarAction, true,
+         {{0, 0, false, 128}, {0.05f, 1, false, 0}, {0.35f, 1, false, 196}, {0.4f, 2, false, 128},
+          {0.8f, 2, false, 0}}},
+        {"HideStar", &GameLayer::ShowStarAction, &GameLayer::HideStarAction, true,
+         {{0.05f, 1, false, 196}, {0.25f, 0, false, 128}, {0.25f, 2, false, 0}, {0.35f, 1, false, 0},
+          {0.55f, 0, false, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Sprite* s = c.hiddenStar ? hidden(0) : star(0);
+        ASSERT_EQ(s->getTag(), 0);  // unlinked: the update leaves it alone
+        if (c.before) {
+            (field()->*c.before)(s);
+            run().stepSeconds(1.0f);
+        }
+        (field()->*c.op)(s);
+        std::vector<Check> checks = c.checks;
+        std::stable_sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) { return a.at < b.at; });
+        int frame = 0;
+        for (const Check& k : checks) {
+            while (frame < static_cast<int>(k.at * 60 + 0.5f)) {
+                run().step(1);
+                ++frame;
+            }
+            SCOPED_TRACE(testing::Message() << k.at << " s, child " << k.child);
+            engine::Node* n = k.child ? s->getChildByTag(k.child) : s;
+            if (k.scale)
+                EXPECT_NEAR(n->getScale(), k.value, 1e-3f);
+            else
+                EXPECT_NEAR(n->getOpacity(), k.value, 8.0f);  // within one frame of a fade
+        }
+        run().stepSeconds(1.0f);
+    }
+}
