@@ -1,7 +1,9 @@
 #include <filesystem>
+#include <optional>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/layer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "render_fixture.h"
@@ -100,6 +102,31 @@ TEST_F(TextureTest, UploadWaitsForADeviceAndSurvivesOneThatIsGone) {
     t.reset();
     AutoreleasePool::instance().drain();
     EXPECT_EQ(callsNamed("deleteTexture").size(), 1u);
+}
+
+TEST_F(TextureTest, SolidQuadsUseAWhiteTextureOfTheDeviceTheyAreDrawnOn) {
+    Scene* scene = startScene();
+    scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255)));
+    Director* director = Director::getInstance();
+    // The same storage twice: the second device sits at the first one's address.
+    std::optional<RecordingGraphicsDevice> device;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        device.emplace();
+        director->setGraphicsDevice(&*device);
+        runner->step(1);
+        std::vector<TextureId> created;
+        TextureId bound = 0;
+        for (const auto& c : device->calls()) {
+            if (c.op == "createTexture") created.push_back(c.texture);
+            if (c.op == "bindTexture") bound = c.texture;
+        }
+        // An id the first device handed out means nothing to the second.
+        ASSERT_FALSE(created.empty());
+        EXPECT_EQ(bound, created.back()) << "the solid layer's texture was made on this device";
+        director->setGraphicsDevice(&runner->graphics());
+        device.reset();
+    }
 }
 
 TEST_F(TextureTest, BadPixelArgumentsGiveNoTexture) {

@@ -24,16 +24,16 @@ struct Renderer::Impl {
     };
     Queue queued;
     Queue drawing;  // the frame being drawn; kept to reuse its memory
-    GraphicsDevice* whiteDevice = nullptr;
-    TextureId white = 0;
+    // A texture like any other, so it follows a change of device (even a new
+    // one at the address of the old) instead of keeping a stale id.
+    RefPtr<Texture2D> white;
 
-    TextureId whiteTexture(GraphicsDevice& device) {
-        if (whiteDevice != &device || white == 0) {
+    TextureId whiteTexture() {
+        if (!white) {
             const uint8_t pixel[4] = {255, 255, 255, 255};
-            white = device.createTexture(1, 1, pixel);
-            whiteDevice = &device;
+            white = Texture2D::createWithPixels(1, 1, pixel);
         }
-        return white;
+        return white->getId();
     }
 };
 
@@ -109,7 +109,7 @@ void Renderer::render(GraphicsDevice& device, int pixelWidth, int pixelHeight) {
             }
             continue;
         }
-        const TextureId id = c.texture ? c.texture->getId() : impl_->whiteTexture(device);
+        const TextureId id = c.texture ? c.texture->getId() : impl_->whiteTexture();
         if (batchQuads > 0 && (id != batchTexture || !(c.blend == batchBlend))) flush();
         if (batchQuads == 0) {
             batchFirst = c.firstVertex;
