@@ -71,6 +71,35 @@ TEST_F(InputTest, TopmostListenerFirstAndASwallowingClaimHidesTheTouch) {
     }
 }
 
+TEST_F(InputTest, NestedNodesAreAskedInTheReverseOfTheirDrawingOrder) {
+    // Drawn: lowKid (z -1 under its parent), parent, highKid, laterKid (z -5
+    // under a later sibling, still above everything of the first parent), later.
+    Recorded log;
+    Node* parent = Node::create();
+    Node* later = Node::create();
+    scene->addChild(parent, 0);
+    scene->addChild(later, 0);
+    Node* lowKid = Node::create();
+    Node* highKid = Node::create();
+    Node* laterKid = Node::create();
+    parent->addChild(highKid, 1);
+    parent->addChild(lowKid, -1);
+    later->addChild(laterKid, -5);
+    for (auto [node, name] : {std::pair<Node*, const char*>{lowKid, "lowKid"}, {parent, "parent"},
+                              {highKid, "highKid"}, {laterKid, "laterKid"}, {later, "later"}})
+        listen(node, name, log, false, false);
+    run.touchDown({1, 1});
+    EXPECT_EQ(log.events, std::vector<std::string>({"later:began", "laterKid:began", "highKid:began",
+                                                    "parent:began", "lowKid:began"}));
+
+    // A changed z-order counts from the next touch on.
+    log.events.clear();
+    parent->setLocalZOrder(2);
+    run.touchDown({1, 1});
+    EXPECT_EQ(log.events, std::vector<std::string>({"highKid:began", "parent:began", "lowKid:began",
+                                                    "later:began", "laterKid:began"}));
+}
+
 TEST_F(InputTest, ListenersOfNodesNotRunningAreSkippedAndKeysReachEveryRunningListener) {
     Recorded log;
     RefPtr<Node> off = Node::create();
