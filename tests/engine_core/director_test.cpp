@@ -101,6 +101,48 @@ TEST_F(DirectorTest, FadeTransitionShowsTheNewSceneAfterHalfAndEndsAfterOneSecon
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(DirectorTest, AFadeCutShortByAnotherTakesItsScenesAlong) {
+    RefPtr<NamedScene> from = NamedScene::create(10);
+    director()->replaceScene(from.get());
+    run.step(1);
+    RefPtr<NamedScene> first = NamedScene::create(20);
+    RefPtr<NamedScene> second = NamedScene::create(30);
+    int firstTicks = 0;
+    first->schedule([&](float) { ++firstTicks; }, 0, "tick");
+    director()->replaceScene(TransitionFade::create(1.0f, first.get()));
+    run.step(10);
+    EXPECT_EQ(first->entered, 1);
+    director()->replaceScene(TransitionFade::create(1.0f, second.get()));
+    run.step(1);
+    EXPECT_EQ(from->exited, 1);
+    EXPECT_EQ(first->exited, 1);
+    const int ticks = firstTicks;
+    run.step(59);
+    EXPECT_EQ(firstTicks, ticks);  // cleaned up: nothing of it runs any more
+    EXPECT_FALSE(director()->isInTransition());
+    EXPECT_EQ(director()->getRunningScene(), second.get());
+    EXPECT_EQ(second->entered, 1);
+    EXPECT_EQ(drawOneFrame(), std::vector<int>({30}));
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(from->getReferenceCount(), 1u);
+}
+
+TEST_F(DirectorTest, KeysAreIgnoredDuringAFade) {
+    int keys = 0;
+    RefPtr<NamedScene> to = NamedScene::create(20);
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](int) { ++keys; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, to.get());
+    director()->replaceScene(TransitionFade::create(1.0f, to.get()));
+    run.keyRelease(KEY_BACK);  // asked for, not started yet: already blocked
+    run.step(30);
+    run.keyRelease(KEY_BACK);
+    EXPECT_EQ(keys, 0);
+    run.step(30);
+    run.keyRelease(KEY_BACK);
+    EXPECT_EQ(keys, 1);
+}
+
 TEST_F(DirectorTest, EndExitsTheRunningSceneAtTheNextFrame) {
     RefPtr<NamedScene> s = NamedScene::create(5);
     director()->replaceScene(s.get());
