@@ -183,6 +183,63 @@ TEST_F(GlesRenderTest, SpriteStripAndLabelLandWhereTheyStand) {
     EXPECT_RGB_NEAR(at(box.getMidX(), box.getMaxY() + 4), 0, 0, 255);
 }
 
+// A custom command that leaves the device as a careless one would: its own
+// program, additive blending, another texture unit active, no colour input.
+class CarelessStrip : public Node {
+public:
+    static CarelessStrip* create(Texture2D* t, Rect r) {
+        auto* s = new CarelessStrip();
+        s->init();
+        s->texture_.reset(t);
+        float p[8] = {r.getMinX(), r.getMinY(), r.getMinX(), r.getMaxY(), r.getMaxX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+        std::copy(p, p + 8, s->positions_);
+        s->autorelease();
+        return s;
+    }
+    void draw(Renderer& renderer, const Mat4&, uint32_t) override {
+        command_.init(0);
+        command_.func = [this, &renderer] {
+            GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
+            static const float uv[8] = {0, 1, 0, 0, 1, 1, 1, 0};
+            d->useProgram(BuiltinProgram::PositionTexture);
+            d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
+            d->enableAttributes(true, false, true);
+            d->bindTexture(0, texture_->getId());
+            d->setBlendFunc(BlendFunc::ADDITIVE);
+            d->setAttribPointer(VertexAttrib::Position, 2, positions_, 4);
+            d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
+            d->drawArrays(Primitive::TriangleStrip, 0, 4);
+            d->bindTexture(1, texture_->getId());
+        };
+        renderer.addCustomCommand(&command_);
+    }
+
+private:
+    RefPtr<Texture2D> texture_;
+    float positions_[8] = {};
+    CustomCommand command_;
+};
+
+TEST_F(GlesRenderTest, QuadsAfterACustomCommandDrawWithTheirOwnState) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    scene->addChild(CarelessStrip::create(solid(4, 4, Color4B(255, 0, 0, 255)), Rect(20, 20, 40, 40)));
+    Sprite* faded = Sprite::createWithTexture(solid(20, 20, Color4B(255, 255, 255, 255)));
+    faded->setPosition(200, 200);
+    faded->setColor(Color3B(0, 255, 0));
+    faded->setOpacity(128);
+    scene->addChild(faded);
+    Director::getInstance()->runWithScene(scene);
+    runner->step(2);
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+    EXPECT_RGB_NEAR(at(40, 40), 255, 0, 255);  // the strip added onto the blue
+    // Ordinary blending again, tinted by the sprite's own colour.
+    Rgb mix = at(200, 200);
+    EXPECT_EQ(mix.r, 0);
+    EXPECT_NEAR(mix.g, 128, 4);
+    EXPECT_NEAR(mix.b, 127, 4);
+}
+
 TEST_F(GlesRenderTest, ManyQuadsInOneBatchAllArrive) {
     // More quads than one index buffer holds, to cross the split.
     Scene* scene = Scene::create();
