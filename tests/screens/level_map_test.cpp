@@ -11,6 +11,7 @@
 #include "map/level_menu_item.h"
 #include "map/unlock_layer.h"
 #include "screen_fixture.h"
+#include "sky/sky_node.h"
 
 namespace {
 
@@ -186,4 +187,43 @@ TEST_F(MapTest, BackKeyFadesToTheHomePage) {
     engine::Scene* next = nextScene();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(findIn<HomePage>(next), nullptr);
+}
+
+TEST_F(MapTest, SceneLayersAndCountersSitWhereTheyBelong) {
+    seed({{"LastLevel", 3}, {"levelStar1", 3}, {"levelStar2", 1}, {"Prize", 4}});
+    engine::Scene* scene = LevelMap::createScene();
+    ASSERT_EQ(scene->getChildrenCount(), 2u);
+    LevelMap* map = findIn<LevelMap>(scene);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLocalZOrder(), 1);
+    auto* background = scene->getChildren()[0];
+    EXPECT_TRUE(usesImage(background, "game_bg.jpg"));
+    EXPECT_EQ(background->getLocalZOrder(), 0);
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    struct Case {
+        engine::Label* label;
+        const char* text;
+        engine::Vec2 at, anchor;
+        engine::Color3B colour;
+    };
+    for (const Case& c : {Case{map->getStarLabel(), "4", {32, win.height - 27}, {0, 0.5f}, {254, 214, 106}},
+                          Case{map->getGemLabel(), "4", {win.width - 32, win.height - 26}, {1, 0.5f}, {89, 209, 0}}}) {
+        SCOPED_TRACE(c.at.x);
+        EXPECT_EQ(c.label->getString(), c.text);
+        EXPECT_EQ(c.label->getPosition(), c.at);
+        EXPECT_EQ(c.label->getAnchorPoint(), c.anchor);
+        EXPECT_EQ(c.label->getColor(), c.colour);
+        EXPECT_EQ(c.label->getFontFile(), "OliJo-Bold.ttf");
+        EXPECT_EQ(c.label->getLocalZOrder(), 1);
+    }
+    EXPECT_EQ(map->getScrollView()->getLocalZOrder(), 0);
+    EXPECT_EQ(map->getSky()->getLocalZOrder(), 1);
+    // Every spot but none beyond the table, tagged by its number, at z 100.
+    EXPECT_EQ(map->getContentLayer()->getChildrenCount(), 120u);
+    EXPECT_EQ(map->getContentLayer()->getContentSize(), engine::Size(win.width, 61.0f * 120));
+    auto* three = dynamic_cast<LevelMenuItem*>(map->getContentLayer()->getChildByTag(3));
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->getLocalZOrder(), 100);
+    EXPECT_TRUE(three->getRingSprite()->isVisible());
 }

@@ -98,3 +98,56 @@ TEST_F(ScreenTest, ExitWarningSitsAroundTheWindowCentre) {
     home->removeWarnLayer();
     EXPECT_EQ(warn->getChildrenCount(), 0u);
 }
+
+TEST_F(ScreenTest, FirstVisitStartsTheServicesAndPreloadsOnceLaterVisitsWaitAtOnce) {
+    const std::vector<std::string> effects{
+        "sfx_win_star_1.mp3",        "sfx_win_star_2.mp3",        "sfx_win_star_3.mp3",
+        "sfx_game_bule_light_1.mp3", "sfx_game_bule_light_2.mp3", "sfx_game_bule_light_3.mp3",
+        "sfx_game_done.mp3",         "sfx_game_yellow_light.mp3", "sfx_map_unlock.mp3",
+        "sfx_map_warn.mp3",          "sfx_over_gem.mp3"};
+    const char* const textures[] = {
+        "game_bg.jpg",       "warn_bg_big.png",   "over_bg.jpg",        "over_perfect_bg.jpg", "over_title_1.png",
+        "over_title_2.png",  "over_title_3.png",  "over_title_4.png",   "over_btn_next.png",   "over_btn_quit.png",
+        "over_btn_retry.png", "over_btn_share.png", "over_flower.png",  "over_gem_light.png",  "over_icon_gem.png",
+        "over_star_off.png", "over_star_on.png"};
+    const auto preloaded = [this] {
+        std::vector<std::string> files;
+        for (const auto& call : run().audio().calls()) {
+            if (call.op == "preloadEffect") files.push_back(call.file);
+        }
+        return files;
+    };
+    auto* cache = engine::Director::getInstance()->getTextureCache();
+
+    show(HomePage::createScene());
+    auto* home = findIn<HomePage>(running());
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(reports_.reports.size(), 2u);
+    EXPECT_EQ(reports_.reports[0].kind, "start");
+    EXPECT_EQ(reports_.reports[0].detail, "GooglePlay");
+    EXPECT_EQ(reports_.reports[0].name.size(), 32u);
+    EXPECT_EQ(reports_.reports[1].kind, "account");
+    EXPECT_EQ(cache->getTextureForKey("over_star_on.png"), nullptr);
+    run().stepSeconds(0.4f);
+    EXPECT_TRUE(preloaded().empty());
+    EXPECT_EQ(home->getLoadingLabel()->getString(), "LOADING");
+    run().stepSeconds(0.2f);
+    EXPECT_EQ(preloaded(), effects);
+    for (const char* file : textures) EXPECT_NE(cache->getTextureForKey(file), nullptr) << file;
+    EXPECT_EQ(home->getLoadingLabel()->getString(), "TOUCH SKY");
+    EXPECT_TRUE(HomePage::firstInit);
+
+    // A later visit in the same process: waiting at once, nothing started or loaded again.
+    run().audio().clear();
+    reports_.reports.clear();
+    engine::Director::getInstance()->replaceScene(HomePage::createScene());
+    run().step(1);
+    home = findIn<HomePage>(running());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getLoadingLabel()->getString(), "TOUCH SKY");
+    run().stepSeconds(1.0f);
+    EXPECT_TRUE(preloaded().empty());
+    EXPECT_TRUE(reports_.reports.empty());
+    run().tap({10, 10});
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+}
