@@ -363,14 +363,19 @@ void UserData::initLevelMap() {
 
 void UserData::initLevelMenu(int spot, const engine::Vec2& position) {
     SMenuItem item;
+    item.position = position;
+    fillMenuItem(item, spot);
+    levelMenuMap[spot] = item;
+}
+
+// Everything of a spot's record but its place, from the saved progress now.
+void UserData::fillMenuItem(SMenuItem& item, int spot) {
     item.itemID = getItemIDByLevel(spot);
     item.level = spot;
-    item.position = position;
     item.lineType = getLevelLineType(spot);
     item.star = getLevelStar(spot);
     item.starState = getLevelStarState(spot);
     item.needStar = getLevelNeedStar(spot);
-    levelMenuMap[spot] = item;
 }
 
 std::map<int, SMenuItem>& UserData::getLevelMenuMap() { return levelMenuMap; }
@@ -382,14 +387,7 @@ SMenuItem UserData::getLevelMenuItemByLevel(int spot) const {
 
 void UserData::updateMapLevelMenu(int spot) {
     const auto it = levelMenuMap.find(spot);
-    if (it == levelMenuMap.end()) return;
-    SMenuItem& item = it->second;
-    item.itemID = getItemIDByLevel(spot);
-    item.level = spot;
-    item.lineType = getLevelLineType(spot);
-    item.star = getLevelStar(spot);
-    item.starState = getLevelStarState(spot);
-    item.needStar = getLevelNeedStar(spot);
+    if (it != levelMenuMap.end()) fillMenuItem(it->second, spot);
 }
 
 int UserData::getItemIDByLevel(int spot) {

@@ -152,6 +152,7 @@ private:
     static UserData* instance;
 
     void readElements(std::string group, int groupIndex, int level, bool tip);
+    void fillMenuItem(SMenuItem& item, int spot);
 
     int bestScore = 0;
     bool soundOff = false;
