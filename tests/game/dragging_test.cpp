@@ -282,3 +282,14 @@ TEST_F(PlayTest, AnswerButtonWigglesAndGlowsTogetherOnceEveryThirtyTwoSeconds) {
     EXPECT_NEAR(firstTurnedAgain, 32.1 * kFps, 1.5);
     EXPECT_NEAR(firstLitAgain, 32.1 * kFps, 1.5);
 }
+
+TEST_F(PlayTest, TouchOnAHeadUpButtonAlsoReachesThePlayField) {
+    playScene(5);
+    scene_->showTips();
+    run().step(1);
+    ASSERT_TRUE(field()->isShowAnswer());
+    run().tap({30, win().height - 30});  // the pause button
+    run().step(1);
+    EXPECT_NE(scene_->getChildByTag(1010), nullptr);
+    EXPECT_FALSE(field()->isShowAnswer());
+}

@@ -67,6 +67,25 @@ TEST_F(PlayTest, SpotOneStartsWithItsRingsStarsHiddenStarsAnswerHandsAndHand) {
     EXPECT_FLOAT_EQ(doneButton()->getPositionY() + doneButton()->getContentSize().height / 2, win().height);
     EXPECT_EQ(field()->getDoneGlow()->getPosition(), doneButton()->getPosition());
     EXPECT_EQ(field()->getDoneGlow()->getLocalZOrder(), 100);
+    EXPECT_EQ(field()->getDoneGlow()->getScale(), 5.0f);
+    EXPECT_EQ(field()->getDoneGlow()->getOpacity(), 0);
+    EXPECT_EQ(field()->getDoneMenu()->getLocalZOrder(), 1);
+    EXPECT_EQ(field()->getDoneMenu()->getOpacity(), 0);
+
+    // Stars beneath rings and answer hands inside the play layer; the play
+    // field's own children at z-order 0 in the order of adding.
+    for (const auto& s : field()->getStarSprites()) EXPECT_EQ(s->getLocalZOrder(), 0);
+    for (const auto& s : field()->getHiddenStarSprites()) {
+        EXPECT_EQ(s->getLocalZOrder(), 0);
+        EXPECT_EQ(s->getChildByTag(1)->getOpacity(), 0);
+        EXPECT_EQ(static_cast<engine::Sprite*>(s->getChildByTag(2))->getBlendFunc(), engine::BlendFunc::ADDITIVE);
+    }
+    for (const auto& h : field()->getAnswerHands()) EXPECT_EQ(h->getLocalZOrder(), 1);
+    std::vector<engine::Node*> zeroOrder;
+    for (engine::Node* child : field()->getChildren())
+        if (child->getLocalZOrder() == 0) zeroOrder.push_back(child);
+    EXPECT_EQ(zeroOrder, (std::vector<engine::Node*>{play, field()->getHintLabel(), answerLabel,
+                                                     field()->getHelpHand()}));
 }
 
 TEST_F(PlayTest, HintTextDependsOnTheSpot) {
