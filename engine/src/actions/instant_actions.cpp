@@ -1,17 +1,9 @@
 // Instant actions: they act on their first step.
+#include "actions/action_time.h"
 #include "engine/action.h"
 #include "engine/node.h"
 
 namespace engine {
-namespace {
-
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
     auto* a = new CallFunc();

@@ -2,17 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/action_time.h"
 #include "engine/action.h"
 #include "engine/node.h"
 
 namespace engine {
 namespace {
-
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 

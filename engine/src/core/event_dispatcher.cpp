@@ -54,6 +54,19 @@ bool listening(const EventListener& l) {
 
 bool inputBlocked() { return Director::getInstance()->isInTransition(); }
 
+// Every running key listener hears the key, over a copy of the list.
+void dispatchKey(const std::vector<RefPtr<EventListener>>& listeners, int keyCode,
+                 std::function<void(int)> EventListenerKeyboard::*handler) {
+    if (inputBlocked()) return;
+    const auto copy = listeners;
+    for (const auto& l : copy) {
+        auto* keys = dynamic_cast<EventListenerKeyboard*>(l.get());
+        if (!keys || !listening(*keys) || !(keys->*handler)) continue;
+        auto fn = keys->*handler;
+        fn(keyCode);
+    }
+}
+
 }  // namespace
 
 struct EventDispatcher::Impl {
@@ -175,27 +188,11 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchKeyPressed(int keyCode) {
-    if (inputBlocked()) return;
-    const auto copy = impl_->listeners;
-    for (const auto& l : copy) {
-        auto* keys = dynamic_cast<EventListenerKeyboard*>(l.get());
-        if (keys && listening(*keys) && keys->onKeyPressed) {
-            auto fn = keys->onKeyPressed;
-            fn(keyCode);
-        }
-    }
+    dispatchKey(impl_->listeners, keyCode, &EventListenerKeyboard::onKeyPressed);
 }
 
 void EventDispatcher::dispatchKeyReleased(int keyCode) {
-    if (inputBlocked()) return;
-    const auto copy = impl_->listeners;
-    for (const auto& l : copy) {
-        auto* keys = dynamic_cast<EventListenerKeyboard*>(l.get());
-        if (keys && listening(*keys) && keys->onKeyReleased) {
-            auto fn = keys->onKeyReleased;
-            fn(keyCode);
-        }
-    }
+    dispatchKey(impl_->listeners, keyCode, &EventListenerKeyboard::onKeyReleased);
 }
 
 }  // namespace engine
