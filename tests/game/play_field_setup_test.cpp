@@ -59,6 +59,11 @@ TEST_F(PlayTest, SpotOneStartsWithItsRingsStarsHiddenStarsAnswerHandsAndHand) {
     auto* answerLabel = dynamic_cast<engine::Label*>(field()->getChildByTag(10000));
     ASSERT_NE(answerLabel, nullptr);
     EXPECT_EQ(answerLabel->getString(), "Tap anywhere to close answer");
+    EXPECT_EQ(answerLabel->getColor(), engine::Color3B(10, 250, 62));
+    for (const engine::Label* label : {answerLabel, field()->getHintLabel()}) {
+        EXPECT_EQ(label->getFontFile(), "Designosaur-Regular.otf");
+        EXPECT_EQ(label->getFontSize(), 14.0f);
+    }
     EXPECT_FALSE(answerLabel->isVisible());
     expectAt(answerLabel, 160, 478);
 
@@ -126,6 +131,7 @@ TEST_F(PlayTest, SceneShowsTrueLevelAndReportsBothMissions) {
         if (auto* label = dynamic_cast<engine::Label*>(child)) {
             EXPECT_EQ(label->getString(), "11");
             EXPECT_EQ(label->getFontFile(), "OliJo-Bold.ttf");
+            EXPECT_EQ(label->getFontSize(), 16.0f);
             EXPECT_EQ(label->getColor(), engine::Color3B(128, 128, 128));
             expectAt(label, 160, 538);
             found = true;
