@@ -87,6 +87,7 @@ TEST_F(ScreenTest, UnlockDialogOpensTheGateOnceAndCloseOpensNothing) {
     // The spent count ends at the gate's need, once.
     EXPECT_EQ(data->getCostStar(), 26);
     EXPECT_EQ(run().audio().effectsPlayed(), std::vector<std::string>{"sfx_map_unlock.mp3"});
+    expectPlainEffects();
     // The fades start with the frame after the press.
     run().stepSeconds(0.55f);
     for (engine::Node* child : dialog->getChildByTag(20)->getChildren()) EXPECT_EQ(child->getOpacity(), 0);

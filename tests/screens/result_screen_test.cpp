@@ -64,6 +64,7 @@ TEST_F(ResultTest, PicturesSoundsAndReportsFollowTheStars) {
         EXPECT_EQ(run().audio().effectsPlayed().size(), std::min<std::size_t>(c.sounds.size(), 1));
         run().stepSeconds(2.0f);
         EXPECT_EQ(run().audio().effectsPlayed(), c.sounds);
+        expectPlainEffects();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(row->getChildByTag(i)->isVisible(), i < c.stars);
             EXPECT_EQ(row->getChildByTag(i)->getOpacity(), 255);

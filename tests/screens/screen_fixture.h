@@ -82,6 +82,18 @@ protected:
                sprite->getTexture() == engine::Director::getInstance()->getTextureCache()->getTextureForKey(file);
     }
 
+    /// Every effect so far played once, at pitch 1, pan 0 and gain 1.
+    void expectPlainEffects() {
+        for (const auto& call : run().audio().calls()) {
+            if (call.op != "playEffect") continue;
+            SCOPED_TRACE(call.file);
+            EXPECT_FALSE(call.loop);
+            EXPECT_FLOAT_EQ(call.pitch, 1.0f);
+            EXPECT_FLOAT_EQ(call.pan, 0.0f);
+            EXPECT_FLOAT_EQ(call.gain, 1.0f);
+        }
+    }
+
     analytics::RecordingSink reports_;
     std::unique_ptr<engine::HeadlessRunner> runner_;
 };
