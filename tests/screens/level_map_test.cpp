@@ -1,5 +1,6 @@
 // The map scene: tap versus scroll, the hit radius, locked spots, the
 // first scroll, and which paths are drawn with which texture.
+#include <algorithm>
 #include <cmath>
 
 #include "data/user_data.h"
@@ -145,15 +146,36 @@ TEST_F(MapTest, PathsOnScreenAreDrawnDashedGreyAheadAndSolidBlueBehind) {
     run().step(1);
     int seenGrey = 0, seenBlue = 0;
     engine::TextureId bound = 0;
+    std::vector<float> corners;
+    std::vector<engine::Vec2> dashStarts;
     for (const auto& call : run().graphics().calls()) {
         if (call.op == "bindTexture") bound = call.texture;
+        if (call.op == "setAttribPointer" && call.attrib == engine::VertexAttrib::Position) corners = call.data;
         if (call.op == "drawArrays" && call.primitive == engine::Primitive::TriangleStrip) {
             seenGrey += bound == grey;
             seenBlue += bound == blue;
+            if (bound == grey && corners.size() == 8) {
+                // The band's two ends are the middles of its first and last corner pairs.
+                const engine::Vec2 a((corners[0] + corners[2]) / 2, (corners[1] + corners[3]) / 2);
+                const engine::Vec2 b((corners[4] + corners[6]) / 2, (corners[5] + corners[7]) / 2);
+                EXPECT_NEAR((b - a).length(), 4, 1e-3);
+                dashStarts.push_back(a);
+            }
         }
     }
     EXPECT_EQ(seenGrey, greyStrips);
     EXPECT_EQ(seenBlue, blueStrips);
+    // The dashed path into the current spot: 4 units drawn, 5 left out, from its start on.
+    const engine::Vec2 from = data->getLevelMenuItemByLevel(4).position + engine::Vec2(0, cy);
+    const engine::Vec2 d = data->getLevelMenuItemByLevel(5).position + engine::Vec2(0, cy) - from;
+    const int dashes = static_cast<int>(d.length() / 9);
+    ASSERT_GT(dashes, 1);
+    for (int i = 0; i < dashes; ++i) {
+        const engine::Vec2 want = from + d * (9.0f * static_cast<float>(i) / d.length());
+        const bool found = std::any_of(dashStarts.begin(), dashStarts.end(),
+                                       [&](const engine::Vec2& at) { return (at - want).length() < 1e-2f; });
+        EXPECT_TRUE(found) << "dash " << i;
+    }
     EXPECT_EQ(map->getStarLabel()->getString(), "9");
 }
 
