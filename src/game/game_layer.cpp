@@ -511,6 +511,9 @@ void GameLayer::HideStarAction(engine::Sprite* star) {
 void GameLayer::gameWin() {
     ENGINE_LOGD("main", "GameLayer::gameWin");
     if (doneMenu_->getOpacity() < 250) return;  // still fading in
+    // The button stays up during the closing animation: a second tap must not
+    // save the next spot's stars or skip a spot.
+    if (won_) return;
     // While the bought answer shows, every hidden star counts as linked, so a
     // press now would save stars the player has not found: like any other
     // touch it only closes the answer, and the real positions are judged again.

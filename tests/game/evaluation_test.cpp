@@ -446,3 +446,21 @@ TEST_F(PlayTest, StarAnimationsFollowTheirTimelines) {
         run().stepSeconds(1.0f);
     }
 }
+
+TEST_F(PlayTest, SecondPressDuringTheClosingAnimationChangesNothing) {
+    const int prize = data()->getPrize();
+    playScene(1);
+    solve();
+    run().stepSeconds(0.5f);
+    pressDone();
+    ASSERT_TRUE(field()->isWon());
+    ASSERT_EQ(data()->getLevel(), 2);
+    run().step(5);
+    pressDone();  // an impatient second tap, before the hand-over
+    run().step(2);
+    EXPECT_EQ(data()->getLevel(), 2);
+    EXPECT_EQ(data()->getLastUnlockLevel(), 2);
+    EXPECT_EQ(data()->getLevelStar(1), 3);
+    EXPECT_EQ(data()->getLevelStar(2), 0);
+    EXPECT_EQ(data()->getPrize(), prize + 1);
+}
