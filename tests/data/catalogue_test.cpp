@@ -144,6 +144,25 @@ TEST_F(CatalogueTest, TheEdgesOfTheSkyAreInBoundsAndJustBeyondAreNot) {
     EXPECT_EQ(outOfBounds("(300,792.01)"), 1);
 }
 
+TEST_F(CatalogueTest, LinksNamingNoRingAreReportedWhateverTheirNumbers) {
+    const auto levels = loaded();
+    // The game's reading keeps a link whose second ring is missing; the checks still refuse it.
+    const std::pair<const char*, bool> cases[] = {
+        {"(-1,0)", false}, {"(0,-3)", true}, {"(99999999999,0)", false}, {"(0,99999999999)", false}, {"(9,0)", false}};
+    for (const auto& [link, readable] : cases) {
+        auto defs = strings(levelDefinitionStrings());
+        auto answers = strings(levelAnswerStrings());
+        for (auto* text : {&defs[50], &answers[50]}) text->insert(text->rfind('#') + 1, link);
+        bool reported = false;
+        for (const std::string& p : levelgen::validateCatalogue(defs, answers, levels).problems) {
+            reported = reported || p.find("link names no ring") != std::string::npos;
+        }
+        EXPECT_TRUE(reported) << link;
+        levelgen::LevelGeometry geometry;
+        EXPECT_EQ(levelgen::geometryFromText(defs[50], answers[50], 320, 568, geometry), readable) << link;
+    }
+}
+
 TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
     // The checks judge links with a ring of 40 design units: an 80 px image at content scale 2.
     std::ifstream png(std::string(ENGINE_ASSET_ROOT) + "/gfx/game_hand.png", std::ios::binary);

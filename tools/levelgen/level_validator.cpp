@@ -98,9 +98,12 @@ bool geometryFromText(const std::string& definition, const std::string& answer, 
     out.hidden = screenPoints(def.groups[2], width, height);
     out.answer = ringsFrom(screenPoints(ans.groups[1], width, height));
     for (const TextElement& e : def.groups[3]) {
+        // Range first: converting a number out of range is undefined.
+        if (!(e.xValue >= 0 && e.xValue < static_cast<double>(out.rings.size())) ||
+            !(std::fabs(e.yValue) < 1e9))
+            return false;
         const auto i = static_cast<size_t>(e.xValue);
         const int v = static_cast<int>(static_cast<float>(e.yValue) + 1000.0f);
-        if (e.xValue < 0 || i >= out.rings.size()) return false;
         out.rings[i].links.push_back(v);
         if (i < out.answer.size()) out.answer[i].links.push_back(v);
     }
@@ -199,11 +202,12 @@ CatalogueReport validateCatalogue(const std::vector<std::string>& definitions,
         std::set<std::pair<int, int>> seenLinks;
         for (const TextElement& e : def.groups[3]) {
             const bool whole = fractionalDigits(e.x) == 0 && fractionalDigits(e.y) == 0;
-            const int a = static_cast<int>(e.xValue), b = static_cast<int>(e.yValue);
-            if (!whole || a < 0 || b < 0 || a >= shape.rings || b >= shape.rings) {
+            const auto ring = [&](double index) { return index >= 0 && index < shape.rings; };
+            if (!whole || !ring(e.xValue) || !ring(e.yValue)) {
                 problems.push_back(at(lv) + "link names no ring: (" + e.x + "," + e.y + ")");
                 continue;
             }
+            const int a = static_cast<int>(e.xValue), b = static_cast<int>(e.yValue);
             if (a == b) ++shape.selfLinks;
             if (!seenLinks.insert({std::min(a, b), std::max(a, b)}).second) {
                 problems.push_back(at(lv) + "link given twice: (" + e.x + "," + e.y + ")");
@@ -262,8 +266,10 @@ CatalogueReport validateCatalogue(const std::vector<std::string>& definitions,
         // Links that all run the same way make a dull picture.
         std::vector<double> directions;
         for (const TextElement& e : def.groups[3]) {
+            const double answerRings = static_cast<double>(ans.groups[1].size());
+            if (!(e.xValue >= 0 && e.xValue < answerRings && e.yValue >= 0 && e.yValue < answerRings)) continue;
             const auto a = static_cast<size_t>(e.xValue), b = static_cast<size_t>(e.yValue);
-            if (a == b || a >= ans.groups[1].size() || b >= ans.groups[1].size()) continue;
+            if (a == b) continue;
             const TextElement& pa = ans.groups[1][a];
             const TextElement& pb = ans.groups[1][b];
             double d = std::atan2(pb.yValue - pa.yValue, pb.xValue - pa.xValue) * 180.0 / 3.14159265358979;
