@@ -190,9 +190,24 @@ TEST_F(InputTest, MenuButtonFiresOnlyWhenTheTouchEndsOnIt) {
     item->setEnabled(false);
     run.tap({100, 100});
     EXPECT_EQ(presses, 1);
+    // A scaled button is hit, and reports its rectangle, at its scaled size.
     item->setEnabled(true);
+    item->setScale(2);
+    auto box = [&] {
+        const Rect r = item->rect();
+        return std::vector<float>{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+    };
+    EXPECT_EQ(box(), std::vector<float>({60, 60, 140, 140}));
+    run.tap({135, 135});
+    EXPECT_EQ(presses, 2);
+    item->setScale(1);
+    EXPECT_EQ(box(), std::vector<float>({80, 80, 120, 120}));
+    item->setEnabled(false);
     run.tap({100, 100});
     EXPECT_EQ(presses, 2);
+    item->setEnabled(true);
+    run.tap({100, 100});
+    EXPECT_EQ(presses, 3);
 }
 
 TEST_F(InputTest, MenuCascadesOpacityAndAButtonMayRemoveTheMenu) {

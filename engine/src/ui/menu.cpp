@@ -39,11 +39,8 @@ void MenuItem::selected() { selected_ = true; }
 
 void MenuItem::unselected() { selected_ = false; }
 
-Rect MenuItem::rect() const {
-    const Size s = getContentSize();
-    const Vec2 a = getAnchorPointInPoints();
-    return Rect(getPositionX() - a.x, getPositionY() - a.y, s.width, s.height);
-}
+// A scaled button covers its scaled size, as the touch test sees it.
+Rect MenuItem::rect() const { return getBoundingBox(); }
 
 // --- MenuItemImage ----------------------------------------------------------------
 
