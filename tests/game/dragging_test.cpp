@@ -195,7 +195,9 @@ TEST_F(PlayTest, HintsStandStillWhileTheDoneButtonIsOffered) {
 
 TEST_F(PlayTest, AnswerButtonPressedEarlyHighlightsWithoutWiggleOrGlow) {
     playScene(5);
+    captureLog();
     scene_->gameShare();
+    EXPECT_TRUE(logged("GameScene::gameShare"));
     EXPECT_TRUE(scene_->isTipHighlighted());
     EXPECT_NE(scene_->getChildByTag(1030), nullptr);
     run().stepSeconds(0.5f);
@@ -240,7 +242,9 @@ TEST_F(PlayTest, PauseDialogLeavesThePlayFieldRunning) {
     ring(0)->setPosition(-300, -300);  // unsolve, so the hint timer runs again
     run().stepSeconds(0.5f);
     ASSERT_FALSE(field()->isDoneShown());
+    captureLog();
     scene_->gamePause();
+    EXPECT_TRUE(logged("GameScene::gamePause"));
     ASSERT_NE(scene_->getChildByTag(1010), nullptr);
     const float before = field()->getHintTimer();
     run().stepSeconds(1.0f);
