@@ -293,3 +293,40 @@ TEST_F(ActionsTest, SchedulesFireOnTimeAndMayUnscheduleThemselves) {
     EXPECT_EQ(onceAt, std::vector<int>({30}));
     EXPECT_EQ(everyAt, std::vector<int>({15, 30, 45}));
 }
+
+TEST_F(ActionsTest, CallbacksMayStopRestartOrFreeTheirOwnNode) {
+    // A step that stops everything on its node and starts something new: the
+    // old sequence goes no further, the new action starts with the next frame.
+    Node* node = Node::create();
+    scene->addChild(node);
+    int after = 0;
+    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+                                          node->stopAllActions();
+                                          node->runAction(MoveTo::create(0.1f, Vec2(60, 0)));
+                                      }),
+                                      CallFunc::create([&] { ++after; })}));
+    run.step(6);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getPositionX(), 0);
+    run.step(6);
+    EXPECT_EQ(node->getPosition(), Vec2(60, 0));
+    EXPECT_EQ(after, 0);
+
+    // Nodes held only by their parent, freed from their own callbacks.
+    int ran = 0;
+    for (int how = 0; how < 3; ++how) {
+        Node* doomed = Node::create();
+        scene->addChild(doomed);
+        auto drop = [doomed, &ran] {
+            ++ran;
+            doomed->removeFromParent();
+        };
+        if (how == 0) doomed->scheduleOnce([drop](float) { drop(); }, 0.05f, "drop");
+        if (how == 1) doomed->runAction(Spawn::create({CallFunc::create(drop), FadeOut::create(0.2f)}));
+        if (how == 2)
+            doomed->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.05f), CallFunc::create(drop)})));
+    }
+    run.step(10);
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
