@@ -1,17 +1,19 @@
 #include "bridge/analytics.h"
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/settings.h"
 
 namespace analytics {
 
 namespace {
 const char* const kTag = "Analytics";
-// Our own key in the settings store; the game's keys never use it.
-const char* const kDeviceIdKey = "DeviceId";
+// Like the vendor's SDK with its own storage, the id lives in a file of its
+// own beside the game's data: the settings store holds only the game's progress.
+const char* const kDeviceIdFile = "analytics_device_id";
 
 Sink* gSink = nullptr;
 void* gJavaVM = nullptr;
@@ -34,22 +36,46 @@ void start(const std::string& appKey, const std::string& channel) {
     send({"start", appKey, channel, 0, 0});
 }
 
-// A random positive number drawn once per installation and kept in the
-// settings store. std::random_device, not the game's generator, so asking for
-// the id never shifts the seeded sequence of play.
-std::string getDeviceId() {
-    engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    int id = store->getIntegerForKey(kDeviceIdKey, 0);
-    if (id <= 0) {
-        std::random_device device;
-        std::uniform_int_distribution<int> pick(1, 0x7fffffff);
-        id = pick(device);
-        store->setIntegerForKey(kDeviceIdKey, id);
-        store->flush();
-    }
+namespace {
+
+bool isDeviceId(const std::string& text) {
+    return text.size() == 8 && text.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+           text != "00000000";
+}
+
+// std::random_device, not the game's generator, so asking for the id never
+// shifts the seeded sequence of play.
+std::string newDeviceId() {
+    std::random_device device;
+    std::uniform_int_distribution<unsigned> pick(1, 0x7fffffffu);
     char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(id));
+    std::snprintf(text, sizeof text, "%08X", pick(device));
     return text;
+}
+
+}  // namespace
+
+// Drawn once per installation (the data directory) and kept in its file;
+// without a data directory, once per run.
+std::string getDeviceId() {
+    static std::string knownDir, knownId;
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+    if (!knownId.empty() && dir == knownDir) return knownId;
+    knownDir = dir;
+    knownId.clear();
+    const std::string file = dir.empty() ? "" : dir + "/" + kDeviceIdFile;
+    if (!file.empty()) {
+        std::ifstream in(file);
+        std::string text;
+        if (in >> text && isDeviceId(text)) return knownId = text;
+    }
+    knownId = newDeviceId();
+    if (!file.empty()) {
+        std::ofstream out(file, std::ios::trunc);
+        out << knownId << "\n";
+        if (!out.flush()) ENGINE_LOGW(kTag, "cannot keep the device id in %s", file.c_str());
+    }
+    return knownId;
 }
 
 void setAccount(const std::string& accountId) { send({"account", accountId, "", 0, 0}); }

@@ -94,21 +94,34 @@ TEST_F(AnalyticsTest, WithoutASinkReportsAreDropped) {
     EXPECT_TRUE(sink.reports.empty());
 }
 
-TEST_F(AnalyticsTest, DeviceIdIsMadeOnceAndKeptInTheStore) {
+TEST_F(AnalyticsTest, DeviceIdIsMadeOnceAndKeptBesideTheGameDataNotInItsStore) {
     engine::SettingsStore::setInstance(std::make_unique<engine::MemorySettingsStore>());
     auto* store = static_cast<engine::MemorySettingsStore*>(engine::SettingsStore::getInstance());
+    engine::FileUtils::getInstance()->setWritablePath(dir.string());
     const std::string id = analytics::getDeviceId();
     EXPECT_EQ(id.size(), 8u);
     EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
     EXPECT_NE(id, "00000000");
     EXPECT_EQ(analytics::getDeviceId(), id);
-    EXPECT_GE(store->flushCount(), 1);  // durable before anyone reports it
-    EXPECT_EQ(store->values().size(), 1u);
+    EXPECT_TRUE(store->values().empty());  // the store holds the game's progress only
+    std::ifstream kept(dir / "analytics_device_id");
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, id);
 
-    // A new installation (fresh store) gets an id of its own.
-    engine::SettingsStore::setInstance(std::make_unique<engine::MemorySettingsStore>());
-    const std::string other = analytics::getDeviceId();
-    EXPECT_NE(other, id);  // 1 chance in 2^31 of a false failure
+    // A new installation (another data directory) gets an id of its own; the
+    // first one is read back from its file, also after a damaged file is mended.
+    const fs::path other = dir / "other";
+    fs::create_directories(other);
+    engine::FileUtils::getInstance()->setWritablePath(other.string());
+    const std::string second = analytics::getDeviceId();
+    EXPECT_NE(second, id);  // 1 chance in 2^31 of a false failure
+    std::ofstream(other / "analytics_device_id") << "garbage";
+    engine::FileUtils::getInstance()->setWritablePath(dir.string());
+    EXPECT_EQ(analytics::getDeviceId(), id);
+    engine::FileUtils::getInstance()->setWritablePath(other.string());
+    EXPECT_NE(analytics::getDeviceId(), second);  // the damaged file was replaced by a fresh id
+    engine::FileUtils::getInstance()->setWritablePath("");
     engine::SettingsStore::setInstance(nullptr);
 }
 
