@@ -563,26 +563,17 @@ void GameLayer::onDraw(const engine::Mat4& transform, uint32_t flags) {
     const engine::Vec2 offset = playLayer_->getPosition();
     engine::Node* answerLabel = getChildByTag(kAnswerLabelTag);
 
-    if (!showAnswer_) {
-        if (answerLabel) answerLabel->setVisible(false);
-        for (const SBallMove& ring : rings_) {
-            engine::Node* a = playLayer_->getChildByTag(ring.id);
-            if (!a) continue;
-            for (int v : ring.links) {
-                engine::Node* b = playLayer_->getChildByTag(v);
-                if (b) drawDashedLink(a->getPosition(), b->getPosition(), offset, texture, transform, flags);
-            }
-        }
-    } else {
-        texture = cache->addImage("line_tip.png");
-        if (answerLabel) answerLabel->setVisible(true);
-        for (const SBallMove& ring : answerRings_) {
-            engine::Node* a = playLayer_->getChildByTag(ring.id + kAnswerHandOffset);
-            if (!a) continue;
-            for (int v : ring.links) {
-                engine::Node* b = playLayer_->getChildByTag(v + kAnswerHandOffset);
-                if (b) drawDashedLink(a->getPosition(), b->getPosition(), offset, texture, transform, flags);
-            }
+    if (showAnswer_) texture = cache->addImage("line_tip.png");
+    if (answerLabel) answerLabel->setVisible(showAnswer_);
+    // The answer layout joins the answer hands, whose tags are the ring ids + 1000.
+    const std::vector<SBallMove>& rings = showAnswer_ ? answerRings_ : rings_;
+    const int tagOffset = showAnswer_ ? kAnswerHandOffset : 0;
+    for (const SBallMove& ring : rings) {
+        engine::Node* a = playLayer_->getChildByTag(ring.id + tagOffset);
+        if (!a) continue;
+        for (int v : ring.links) {
+            engine::Node* b = playLayer_->getChildByTag(v + tagOffset);
+            if (b) drawDashedLink(a->getPosition(), b->getPosition(), offset, texture, transform, flags);
         }
     }
 }
