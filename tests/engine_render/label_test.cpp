@@ -188,6 +188,12 @@ TEST_F(LabelTest, OutlandishSizesStayWithinWhatADeviceTakes) {
     EXPECT_GT(huge.width, 1000);
     EXPECT_LT(huge.height, 2048);
     EXPECT_EQ(logLinesMentioning("cut"), 1);
+    // One glyph far taller than any texture: measured and drawn within bounds,
+    // without rasterising it at its full size first.
+    Size giant = measure("W", 100000);
+    EXPECT_GT(giant.width, 0);
+    EXPECT_LE(giant.width, 2048);
+    EXPECT_LE(giant.height, 2048);
 }
 
 }  // namespace

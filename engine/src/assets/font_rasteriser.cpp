@@ -133,7 +133,16 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
         out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
         return false;
     }
-    Layout layout{font, stbtt_ScaleForMappingEmToPixels(&font->info, request.pixelSize)};
+    // Past this no device takes the texture; the text is cut rather than lost.
+    constexpr int kMaxSide = 4096;
+    // A glyph taller than the largest texture would only be cut, after a
+    // rasterisation whose memory grows with the square of the size.
+    float pixelSize = request.pixelSize;
+    if (pixelSize > kMaxSide) {
+        ENGINE_LOGW("label", "font size of %.0f pixels cut to %d", pixelSize, kMaxSide);
+        pixelSize = kMaxSide;
+    }
+    Layout layout{font, stbtt_ScaleForMappingEmToPixels(&font->info, pixelSize)};
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &gap);
     float lineHeight = std::ceil((ascent - descent + gap) * layout.scale);
@@ -156,8 +165,6 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
     float textHeight = lineHeight * lines.size();
     out.width = request.boxWidth > 0 ? request.boxWidth : std::max(1, static_cast<int>(std::ceil(widest)));
     out.height = request.boxHeight > 0 ? request.boxHeight : static_cast<int>(textHeight);
-    // Past this no device takes the texture; the text is cut rather than lost.
-    constexpr int kMaxSide = 4096;
     if (out.width > kMaxSide || out.height > kMaxSide) {
         ENGINE_LOGW("label", "text of %dx%d pixels cut to %d at most", out.width, out.height, kMaxSide);
         out.width = std::min(out.width, kMaxSide);
