@@ -155,6 +155,9 @@ TEST_F(StarFieldTest, FallWrapsOnlyBelowMinusTen) {
     b->setPositionY(100);
     sky->updateParticles(0);
     EXPECT_FLOAT_EQ(b->getPositionY(), 100 - 0.025f);
+    // Motion is per frame: a long frame moves no further.
+    sky->updateParticles(0.5f);
+    EXPECT_FLOAT_EQ(b->getPositionY(), 100 - 0.05f);
 }
 
 TEST_F(StarFieldTest, MoveParticlesShiftsByDepthAndWrapsBothEdges) {
@@ -214,4 +217,24 @@ TEST_F(StarFieldTest, BigStarsComeAboutOnceInThirtyThreeFrames) {
     // 100 expected; a cleaned-up star in the same frame may hide one start.
     EXPECT_GT(started, 60u);
     EXPECT_LT(started, 140u);
+}
+
+TEST_F(StarFieldTest, BigStarDrawsPlaceRotationAndTargetScaleInOrder) {
+    SkyNode* sky = runningField();
+    runner_->step(1);
+    engine::seedRandom(77);
+    const float x = winW() * engine::randomUnit();
+    const float y = winH() * engine::randomUnit();
+    const float rotation = 360 * engine::randomUnit();
+    const float target = 0.6f + 0.3f * engine::randomUnit();
+    engine::seedRandom(77);
+    sky->genBigStar();
+    engine::Node* star = sky->getBigStars().back();
+    EXPECT_FLOAT_EQ(star->getPositionX(), x);
+    EXPECT_FLOAT_EQ(star->getPositionY(), y);
+    EXPECT_FLOAT_EQ(star->getRotation(), rotation);
+    EXPECT_EQ(star->getLocalZOrder(), 0);
+    EXPECT_EQ(sky->getChildren().back(), star);  // above the particles
+    runner_->stepSeconds(0.75f);  // the scale has settled, the fade-out not begun
+    EXPECT_NEAR(star->getScale(), target, 1e-4f);
 }
