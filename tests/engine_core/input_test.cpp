@@ -100,6 +100,21 @@ TEST_F(InputTest, NestedNodesAreAskedInTheReverseOfTheirDrawingOrder) {
                                                     "later:began", "laterKid:began"}));
 }
 
+TEST_F(InputTest, ATouchThatNeverEndedIsCancelledUnderItsOwnIdAndPlace) {
+    std::vector<std::pair<int, Vec2>> cancelled;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*) { return true; };
+    l->onTouchCancelled = [&](Touch* t) { cancelled.emplace_back(t->getId(), t->getLocation()); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+    EventDispatcher* events = director()->getEventDispatcher();
+    events->dispatchTouchBegan(3, {10, 20});
+    events->dispatchTouchMoved(3, {15, 25});
+    events->dispatchTouchBegan(4, {100, 100});
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0].first, 3);
+    EXPECT_EQ(cancelled[0].second, Vec2(15, 25));
+}
+
 TEST_F(InputTest, ListenersOfNodesNotRunningAreSkippedAndKeysReachEveryRunningListener) {
     Recorded log;
     RefPtr<Node> off = Node::create();

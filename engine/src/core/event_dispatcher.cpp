@@ -129,7 +129,7 @@ std::size_t EventDispatcher::getListenerCount() const { return impl_->listeners.
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     // A touch that never ended (its end was lost or came during a
     // transition) is cancelled for whoever still holds it.
-    if (!impl_->claimed.empty()) dispatchTouchCancelled(id, impl_->touch.getLocation());
+    if (!impl_->claimed.empty()) dispatchTouchCancelled(impl_->touch.getId(), impl_->touch.getLocation());
     if (inputBlocked()) return;
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
