@@ -8,6 +8,8 @@
 
 #include "assets/image_decode.h"
 #include "demo_scene.h"
+#include "engine/application.h"
+#include "engine/driver.h"
 #include "desktop_shell.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -83,6 +85,59 @@ TEST_F(DesktopLoopTest, ScriptTakesScreenshotsAndQuits) {
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(readPng(a, w, h, rgba));
     EXPECT_TRUE(readPng(b, w, h, rgba));
+}
+
+// Stops and restarts the frame loop from the hooks, as the game does.
+class LifecycleApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        Director::getInstance()->startAnimation();
+    }
+    int backgrounds = 0, foregrounds = 0;
+};
+
+// Sends window events before chosen frames; they arrive with the next one.
+class WindowEventDriver : public InputDriver {
+public:
+    explicit WindowEventDriver(uint64_t& framesDrawn) : framesDrawn_(framesDrawn) {}
+    void beforeFrame(uint64_t frame) override {
+        frame_ = frame;
+        auto send = [](Uint8 what) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = what;
+            SDL_PushEvent(&e);
+        };
+        if (frame == 2) {
+            send(SDL_WINDOWEVENT_MINIMIZED);
+            send(SDL_WINDOWEVENT_MINIMIZED);  // already in the background: no second hook
+        }
+        if (frame == 6) send(SDL_WINDOWEVENT_RESTORED);
+        if (frame == 8) send(SDL_WINDOWEVENT_RESTORED);  // not in the background: nothing
+        if (frame == 9) framesDrawn_ = Director::getInstance()->getTotalFrames();
+    }
+    bool finished() const override { return frame_ >= 9; }
+
+private:
+    uint64_t frame_ = 0;
+    uint64_t& framesDrawn_;  // the test's: the shell drops its drivers on the way out
+};
+
+TEST_F(DesktopLoopTest, MinimiseAndRestoreAreBackgroundAndForeground) {
+    LifecycleApp app;
+    uint64_t framesDrawn = 0;
+    options.drivers.push_back(std::make_unique<WindowEventDriver>(framesDrawn));
+    EXPECT_EQ(runDesktop(options, [] { startDemo(); }), 0);
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    // Frames 0-2 and 7-8 ran before frame 9; 3-6 passed in the background.
+    EXPECT_EQ(framesDrawn, 5u);
 }
 
 TEST_F(DesktopLoopTest, DirectorEndStopsTheLoop) {
