@@ -215,7 +215,14 @@ TEST_F(InputTest, MenuButtonFiresOnlyWhenTheTouchEndsOnIt) {
     EXPECT_EQ(box(), std::vector<float>({60, 60, 140, 140}));
     run.tap({135, 135});
     EXPECT_EQ(presses, 2);
+    // Shrunk to nothing: not hit anywhere, not even near the origin.
+    item->setScale(0);
+    for (Vec2 p : {Vec2(100, 100), Vec2(10, 10)}) run.tap(p);
+    menu->setScale(0);
     item->setScale(1);
+    run.tap({10, 10});
+    EXPECT_EQ(presses, 2);
+    menu->setScale(1);
     EXPECT_EQ(box(), std::vector<float>({80, 80, 120, 120}));
     item->setEnabled(false);
     run.tap({100, 100});

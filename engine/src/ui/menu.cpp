@@ -196,7 +196,11 @@ MenuItem* Menu::itemForTouch(const Vec2& worldLocation) const {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        const Vec2 local = item->convertToNodeSpace(worldLocation);
+        // A button shrunk to nothing (scale 0, as before it pops in) has no
+        // inverse transform and nothing to hit.
+        const AffineTransform toWorld = item->getNodeToWorldTransform();
+        if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) continue;
+        const Vec2 local = toWorld.inverse().apply(worldLocation);
         const Size s = item->getContentSize();
         if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
     }
