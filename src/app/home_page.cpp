@@ -1,3 +1,4 @@
+#include "app/full_window.h"
 #include "app/home_page.h"
 
 #include <algorithm>
@@ -58,9 +59,7 @@ bool HomePage::init() {
     const float w = win.width, h = win.height;
 
     auto* background = engine::Sprite::create("home_bg.jpg");
-    const engine::Size bg = background->getContentSize();
-    if (bg.width > 0 && bg.height > 0) background->setScale(std::max(w / bg.width, h / bg.height));
-    background->setPosition(w / 2, h / 2);
+    coverWindow(background);
     addChild(background, 0);
 
     auto* logo = engine::Sprite::create("home_logo.png");

@@ -1,3 +1,4 @@
+#include "app/full_window.h"
 #include "dialogs/game_over.h"
 
 #include <algorithm>
@@ -135,11 +136,7 @@ bool GameOver::init() {
     }
 
     auto* background = engine::Sprite::create(stars == 3 ? "over_perfect_bg.jpg" : "over_bg.jpg");
-    const engine::Rect box = background->getBoundingBox();
-    if (box.size.width > 0 && box.size.height > 0) {
-        background->setScale(std::max(w / box.size.width, h / box.size.height));
-    }
-    background->setPosition(w / 2, h / 2);
+    coverWindow(background);
     addChild(background);
 
     row->setPosition(w / 2 - kStarSpacing, h - 170);

@@ -1,3 +1,4 @@
+#include "app/full_window.h"
 #include "game/game_layer.h"
 
 #include <algorithm>
@@ -39,14 +40,6 @@ engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size& s = node->getContentSize();
     return engine::Vec2(s.width / 2, s.height / 2);
-}
-
-// Scale that makes a full-window picture cover the window.
-float coverScale(const engine::Node* node) {
-    const engine::Size win = winSize();
-    const engine::Size& s = node->getContentSize();
-    if (s.width <= 0 || s.height <= 0) return 1.0f;
-    return std::max(win.width / s.width, win.height / s.height);
 }
 
 }  // namespace
@@ -399,7 +392,6 @@ void GameLayer::update(float dt) {
     }
 
     const bool complete = lit == starSprites_.size() && lit >= 1;
-    const engine::Size win = winSize();
     if (complete) {
         data->setStar(found);
         if (doneShown_ || showAnswer_) return;
@@ -427,8 +419,7 @@ void GameLayer::update(float dt) {
             light->runAction(engine::FadeIn::create(0.3f));
         } else {
             engine::Sprite* doneLight = engine::Sprite::create("game_donelight.png");
-            doneLight->setPosition(win.width * 0.5f, win.height * 0.5f);
-            doneLight->setScale(coverScale(doneLight));
+            coverWindow(doneLight);
             doneLight->setOpacity(0);
             doneLight->runAction(engine::FadeIn::create(0.3f));
             doneLight->setTag(kDoneLightTag);

@@ -1,3 +1,4 @@
+#include "app/full_window.h"
 #include "game/game_scene.h"
 
 #include <algorithm>
@@ -61,9 +62,7 @@ bool GameScene::init() {
     UserData* data = UserData::getInstance();
 
     engine::Sprite* background = engine::Sprite::create("game_bg.jpg");
-    const engine::Size bg = background->getContentSize();
-    if (bg.width > 0 && bg.height > 0) background->setScale(std::max(win.width / bg.width, win.height / bg.height));
-    background->setPosition(win.width / 2, win.height / 2);
+    coverWindow(background);
     addChild(background, 0);
 
     if (SkyNode* sky = SkyNode::create()) addChild(sky, 1);

@@ -1,3 +1,4 @@
+#include "app/full_window.h"
 #include "map/level_map.h"
 
 #include <algorithm>
@@ -36,14 +37,8 @@ engine::Scene* LevelMap::createScene() {
     auto* scene = engine::Scene::create();
     if (auto* map = LevelMap::create()) scene->addChild(map, 1);
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     auto* background = engine::Sprite::create("game_bg.jpg");
-    const engine::Size size = background->getContentSize();
-    if (size.width > 0 && size.height > 0) {
-        const float sx = win.width / size.width, sy = win.height / size.height;
-        background->setScale(sx <= sy ? sy : sx);
-    }
-    background->setPosition(win.width / 2, win.height / 2);
+    coverWindow(background);
     scene->addChild(background, 0);
     return scene;
 }
