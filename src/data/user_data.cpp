@@ -211,6 +211,11 @@ void UserData::playBtnEffect() {
     (void)getSound();
 }
 
+void UserData::playEffect(const std::string& file) {
+    if (!getSound()) return;
+    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
 // --- level text ------------------------------------------------------------------------------
 
 void UserData::initMapByStr(int lv, const std::string& text) {

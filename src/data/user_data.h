@@ -93,6 +93,8 @@ public:
     void playBgMusic(int mode);
     /// Called first by button handlers; plays nothing.
     void playBtnEffect();
+    /// Plays a sound effect once (no loop, pitch 1, pan 0, gain 1), only while sound is on.
+    void playEffect(const std::string& file);
 
     // --- level text parsing ---------------------------------------------------------------------
     /// Parses a definition string (stars#rings#hidden stars#links) into the tables of a true level.

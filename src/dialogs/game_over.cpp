@@ -11,7 +11,6 @@
 #include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
@@ -168,8 +167,7 @@ void GameOver::playStarMusic(engine::Node* /*node*/, int kind) {
     static const char* const kSounds[] = {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3", "sfx_win_star_3.mp3",
                                           "sfx_over_gem.mp3"};
     if (kind < 0 || kind > 3) return;
-    if (!UserData::getInstance()->getSound()) return;
-    engine::AudioEngine::getInstance()->playEffect(kSounds[kind], false, 1.0f, 0.0f, 1.0f);
+    UserData::getInstance()->playEffect(kSounds[kind]);
 }
 
 void GameOver::onNext() {

@@ -7,7 +7,6 @@
 #include "data/link_test.h"
 #include "data/user_data.h"
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
@@ -341,11 +340,6 @@ bool GameLayer::CheckDot(const engine::Vec2& p) {
     });
 }
 
-void GameLayer::playEffect(const char* file) {
-    if (!UserData::getInstance()->getSound()) return;
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 void GameLayer::update(float dt) {
     for (const auto& hand : answerHands_) hand->setVisible(showAnswer_);
     for (const auto& ring : ringSprites_) ring->setVisible(!showAnswer_);
@@ -365,7 +359,7 @@ void GameLayer::update(float dt) {
                     const char* file = k % 3 == 1   ? "sfx_game_bule_light_1.mp3"
                                        : k % 3 == 2 ? "sfx_game_bule_light_2.mp3"
                                                     : "sfx_game_bule_light_3.mp3";
-                    playEffect(file);
+                    UserData::getInstance()->playEffect(file);
                 }
                 ShowDotAction(star.get());
             }
@@ -382,7 +376,7 @@ void GameLayer::update(float dt) {
             if (star->getTag() == 0) {
                 star->setTag(1);
                 star->setVisible(true);  // once uncovered, it stays visible
-                playEffect("sfx_game_yellow_light.mp3");
+                UserData::getInstance()->playEffect("sfx_game_yellow_light.mp3");
                 ShowStarAction(star.get());
             }
         } else if (star->getTag() == 1) {
@@ -401,7 +395,7 @@ void GameLayer::update(float dt) {
         doneMenu_->setVisible(true);
         doneMenu_->stopAllActions();
         doneMenu_->runAction(engine::FadeIn::create(0.3f));
-        playEffect("sfx_game_done.mp3");
+        UserData::getInstance()->playEffect("sfx_game_done.mp3");
 
         if (data->getLevel() == 1) {
             doneGlow_->setVisible(true);

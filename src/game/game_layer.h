@@ -101,7 +101,6 @@ private:
     void hintStep(float dt);
     void drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& offset,
                         engine::Texture2D* texture, const engine::Mat4& transform, uint32_t flags);
-    void playEffect(const char* file);
 
     engine::CustomCommand lineCommand_;
     std::vector<SBallMove> answerRings_;

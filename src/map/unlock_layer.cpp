@@ -4,7 +4,6 @@
 
 #include "data/user_data.h"
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -15,11 +14,6 @@ namespace {
 constexpr int kDimmerTag = 10;
 constexpr int kPanelTag = 20;
 
-void playSound(const char* file) {
-    if (UserData::getInstance()->getSound()) {
-        engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-    }
-}
 }  // namespace
 
 UnlockLayer* UnlockLayer::create() { return engine::createAutoreleased<UnlockLayer>(); }
@@ -95,7 +89,7 @@ void UnlockLayer::closeUnlockLayer() {
 void UnlockLayer::starNotEnough() {
     if (closing_) return;
     ENGINE_LOGD("main", "UnlockLayer::starNotEnough");
-    playSound("sfx_map_warn.mp3");
+    UserData::getInstance()->playEffect("sfx_map_warn.mp3");
     onFadeOutLayer();
 }
 
@@ -103,7 +97,7 @@ void UnlockLayer::comfirmUnlock() {
     // A second OK while the dialog fades must not open a further spot.
     if (closing_) return;
     ENGINE_LOGD("main", "UnlockLayer::comfirmUnlock");
-    playSound("sfx_map_unlock.mp3");
+    UserData::getInstance()->playEffect("sfx_map_unlock.mp3");
     UserData* data = UserData::getInstance();
     const int spot = data->getLevel();
     const int need = data->getLevelMenuItemByLevel(spot).needStar;
