@@ -330,3 +330,18 @@ TEST_F(ActionsTest, CallbacksMayStopRestartOrFreeTheirOwnNode) {
     EXPECT_EQ(ran, 3);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
+
+TEST_F(ActionsTest, AnActionStoppedBeforeItsFirstStepForgetsItsNode) {
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started);
+        Node* node = Node::create();
+        scene->addChild(node);
+        RefPtr<Action> kept(node->runAction(Sequence::create({DelayTime::create(1), FadeOut::create(1)})));
+        RefPtr<Action> ease(node->runAction(EaseQuinticOut::create(MoveTo::create(1, Vec2(5, 5)))));
+        if (started) run.step(1);
+        EXPECT_EQ(kept->getTarget(), node);
+        node->removeFromParent();  // with cleanup; the node goes now or with the frame
+        EXPECT_EQ(kept->getTarget(), nullptr);
+        EXPECT_EQ(ease->getTarget(), nullptr);
+    }
+}

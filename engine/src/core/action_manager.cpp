@@ -28,7 +28,9 @@ struct ActionManager::Impl {
     void remove(Entry& e) {
         if (e.removed) return;
         e.removed = true;
-        if (e.started && e.action->getTarget()) e.action->stop();
+        // Also when it never stepped: runAction bound the target already, and
+        // a kept action must not point at a node that may be gone.
+        if (e.action->getTarget()) e.action->stop();
     }
 };
 
