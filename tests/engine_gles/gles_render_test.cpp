@@ -36,12 +36,15 @@ Texture2D* solid(int w, int h, Color4B c) {
     return Texture2D::createWithPixels(w, h, px.data());
 }
 
-// A white strip drawn by a custom command, as the game draws its links.
+// A strip drawn by a custom command, as the game draws its links. A careless
+// one leaves the device as it found it least: additive blending, another
+// texture unit active.
 class Strip : public Node {
 public:
-    static Strip* create(Texture2D* t, Rect r) {
+    static Strip* create(Texture2D* t, Rect r, bool careless = false) {
         auto* s = new Strip();
         s->init();
+        s->careless_ = careless;
         s->texture_.reset(t);
         float p[8] = {r.getMinX(), r.getMinY(), r.getMinX(), r.getMaxY(), r.getMaxX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
         std::copy(p, p + 8, s->positions_);
@@ -57,10 +60,11 @@ public:
             d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
             d->enableAttributes(true, false, true);
             d->bindTexture(0, texture_->getId());
-            d->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+            d->setBlendFunc(careless_ ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_NON_PREMULTIPLIED);
             d->setAttribPointer(VertexAttrib::Position, 2, positions_, 4);
             d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
             d->drawArrays(Primitive::TriangleStrip, 0, 4);
+            if (careless_) d->bindTexture(1, texture_->getId());
         };
         renderer.addCustomCommand(&command_);
     }
@@ -68,6 +72,7 @@ public:
 private:
     RefPtr<Texture2D> texture_;
     float positions_[8] = {};
+    bool careless_ = false;
     CustomCommand command_;
 };
 
@@ -183,47 +188,10 @@ TEST_F(GlesRenderTest, SpriteStripAndLabelLandWhereTheyStand) {
     EXPECT_RGB_NEAR(at(box.getMidX(), box.getMaxY() + 4), 0, 0, 255);
 }
 
-// A custom command that leaves the device as a careless one would: its own
-// program, additive blending, another texture unit active, no colour input.
-class CarelessStrip : public Node {
-public:
-    static CarelessStrip* create(Texture2D* t, Rect r) {
-        auto* s = new CarelessStrip();
-        s->init();
-        s->texture_.reset(t);
-        float p[8] = {r.getMinX(), r.getMinY(), r.getMinX(), r.getMaxY(), r.getMaxX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
-        std::copy(p, p + 8, s->positions_);
-        s->autorelease();
-        return s;
-    }
-    void draw(Renderer& renderer, const Mat4&, uint32_t) override {
-        command_.init(0);
-        command_.func = [this, &renderer] {
-            GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
-            static const float uv[8] = {0, 1, 0, 0, 1, 1, 1, 0};
-            d->useProgram(BuiltinProgram::PositionTexture);
-            d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
-            d->enableAttributes(true, false, true);
-            d->bindTexture(0, texture_->getId());
-            d->setBlendFunc(BlendFunc::ADDITIVE);
-            d->setAttribPointer(VertexAttrib::Position, 2, positions_, 4);
-            d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
-            d->drawArrays(Primitive::TriangleStrip, 0, 4);
-            d->bindTexture(1, texture_->getId());
-        };
-        renderer.addCustomCommand(&command_);
-    }
-
-private:
-    RefPtr<Texture2D> texture_;
-    float positions_[8] = {};
-    CustomCommand command_;
-};
-
 TEST_F(GlesRenderTest, QuadsAfterACustomCommandDrawWithTheirOwnState) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
-    scene->addChild(CarelessStrip::create(solid(4, 4, Color4B(255, 0, 0, 255)), Rect(20, 20, 40, 40)));
+    scene->addChild(Strip::create(solid(4, 4, Color4B(255, 0, 0, 255)), Rect(20, 20, 40, 40), true));
     Sprite* faded = Sprite::createWithTexture(solid(20, 20, Color4B(255, 255, 255, 255)));
     faded->setPosition(200, 200);
     faded->setColor(Color3B(0, 255, 0));
