@@ -224,7 +224,7 @@ TEST_F(GlesRenderTest, ManyQuadsInOneBatchAllArrive) {
     EXPECT_RGB_NEAR(at(200, 104), 255, 255, 255);  // drawn by the second call
     EXPECT_RGB_NEAR(at(20, 106), 255, 255, 255);
     EXPECT_RGB_NEAR(at(200, 300), 0, 0, 0);
-    EXPECT_GE(device->drawCallsThisFrame(), 2);
+    EXPECT_GE(Director::getInstance()->getRenderer()->getLastStats().drawCalls, 2);
 }
 
 TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {

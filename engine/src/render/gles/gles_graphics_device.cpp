@@ -155,7 +155,6 @@ void GlesGraphicsDevice::deleteTexture(TextureId id) {
 }
 
 void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) {
-    drawCalls_ = 0;
     glViewport(0, 0, pixelWidth, pixelHeight);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
@@ -208,7 +207,6 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
     if (count <= 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDrawArrays(primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first, count);
-    ++drawCalls_;
     countDraw(count);
 }
 
@@ -236,7 +234,6 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
         glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::TexCoord), 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
         glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
-        ++drawCalls_;
         countDraw(n * 4);
         done += n;
     }

@@ -31,9 +31,6 @@ public:
     void drawQuads(const QuadVertex* vertices, int quadCount) override;
     bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
 
-    /// Draw calls issued since the last beginFrame.
-    int drawCallsThisFrame() const { return drawCalls_; }
-
 private:
     struct Program {
         uint32_t id = 0;
@@ -47,7 +44,6 @@ private:
     bool programBound_ = false;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool attribEnabled_[3] = {false, false, false};
-    int drawCalls_ = 0;
     bool ready_ = false;
 };
 
