@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_description.h"
 #include "app/autoplay_driver.h"
 #include "app/home_page.h"
 #include "data/user_data.h"
@@ -74,7 +75,7 @@ private:
         options.seed = 7 + restarts_;
         run_ = std::make_unique<engine::HeadlessRunner>(options);
         run_->graphics().setRecording(false);  // counts only: hours of frames would not fit
-        run_->launch();
+        run_->launch(gameDescription());
         run_->step(40);  // past the 0.5 s loading
         engine::seedRandom(1000 + restarts_);
     }
