@@ -55,7 +55,10 @@ public:
     virtual TextureId createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void deleteTexture(TextureId id) = 0;
 
-    /// Starts a frame of `pixelWidth` x `pixelHeight` cleared to `clear`.
+    /// Where the next frames draw, in frame pixels from the top left; the rest
+    /// of the frame stays black. Until set, the whole frame.
+    virtual void setViewport(int x, int y, int width, int height) { (void)x; (void)y; (void)width; (void)height; }
+    /// Starts a frame of `pixelWidth` x `pixelHeight`: black, with the viewport cleared to `clear`.
     virtual void beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) = 0;
     virtual void endFrame() = 0;
 

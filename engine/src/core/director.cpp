@@ -102,6 +102,7 @@ Size Director::getWinSizeInPixels() const {
 }
 
 Vec2 Director::convertToDesign(const Vec2& pixelTopLeft) const {
+    if (view_) return view_->convertToDesign(pixelTopLeft);
     const Size win = getWinSize();
     const Size frame = getWinSizeInPixels();
     const float sx = frame.width > 0 ? win.width / frame.width : 1;
@@ -192,6 +193,11 @@ void Director::mainLoop(float dt) {
     if (runningScene_) runningScene_->visit(*renderer_, Mat4::identity(), 0);
     if (device_) {
         const Size px = getWinSizeInPixels();
+        if (view_) {
+            const Rect v = view_->getViewportRect();
+            device_->setViewport(static_cast<int>(v.origin.x), static_cast<int>(v.origin.y),
+                                 static_cast<int>(v.size.width), static_cast<int>(v.size.height));
+        }
         renderer_->render(*device_, static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height)));
         if (view_) view_->present();
     } else {

@@ -154,12 +154,30 @@ void GlesGraphicsDevice::deleteTexture(TextureId id) {
     if (gl) glDeleteTextures(1, &gl);
 }
 
+void GlesGraphicsDevice::setViewport(int x, int y, int width, int height) {
+    viewX_ = x;
+    viewY_ = y;
+    viewW_ = width;
+    viewH_ = height;
+}
+
 void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) {
-    glViewport(0, 0, pixelWidth, pixelHeight);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    const bool bars = viewW_ > 0 && (viewW_ != pixelWidth || viewH_ != pixelHeight);
+    if (bars) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // GL counts rows from the bottom.
+        const int glY = pixelHeight - viewY_ - viewH_;
+        glViewport(viewX_, glY, viewW_, viewH_);
+        glScissor(viewX_, glY, viewW_, viewH_);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (bars) glDisable(GL_SCISSOR_TEST);
 }
 
 void GlesGraphicsDevice::endFrame() { glFlush(); }

@@ -19,6 +19,7 @@ public:
 
     TextureId createTexture(int width, int height, const uint8_t* rgba) override;
     void deleteTexture(TextureId id) override;
+    void setViewport(int x, int y, int width, int height) override;
     void beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) override;
     void endFrame() override;
     void useProgram(BuiltinProgram program) override;
@@ -42,6 +43,7 @@ private:
     Program programs_[2];
     BuiltinProgram currentProgram_ = BuiltinProgram::PositionTextureColor;
     bool programBound_ = false;
+    int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;  // pixels from the top left; 0 wide: the whole frame
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool attribEnabled_[3] = {false, false, false};
     bool ready_ = false;
