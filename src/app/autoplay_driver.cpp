@@ -184,8 +184,11 @@ void AutoplayDriver::onMap(LevelMap* map) {
         return;
     }
 
-    if (data->getLevelStar(lastSpot_) > 0 && last >= lastSpot_) return finish();
-    if (last > lastSpot_) return finish();
+    // A level already open but short of 3 stars is played again first.
+    const int replay = firstSpotBelowThreeStars(std::min(last, lastSpot_));
+    if (replay == 0 && data->getLevelStar(lastSpot_) > 0 && last >= lastSpot_) return finish();
+    if (replay == 0 && last > lastSpot_) return finish();
+    const int target = replay ? replay : last;
 
     engine::ScrollView* scroll = map->getScrollView();
     const float containerY = scroll->getInnerContainerPosition().y;
@@ -196,9 +199,9 @@ void AutoplayDriver::onMap(LevelMap* map) {
     }
     if (++stableFrames_ < 3) return;
 
-    auto* spot = map->getContentLayer()->getChildByTag(last);
-    if (!spot) return fail("no spot " + std::to_string(last) + " on the map");
-    const SMenuItem record = data->getLevelMenuItemByLevel(last);
+    auto* spot = map->getContentLayer()->getChildByTag(target);
+    if (!spot) return fail("no spot " + std::to_string(target) + " on the map");
+    const SMenuItem record = data->getLevelMenuItemByLevel(target);
     const engine::Vec2 at = map->getContentLayer()->convertToWorldSpace(record.position);
     const float low = 60, high = win.height - 80;
     if (at.y >= low && at.y <= high) {
@@ -213,6 +216,14 @@ void AutoplayDriver::onMap(LevelMap* map) {
     drag(from, from + engine::Vec2(0, wanted), 20, 6);
     wait(2);
     stableFrames_ = 0;
+}
+
+int AutoplayDriver::firstSpotBelowThreeStars(int upTo) {
+    UserData* data = UserData::getInstance();
+    for (int spot = 1; spot <= upTo; ++spot) {
+        if (!data->isSpecialLevel(spot) && data->getLevelStar(spot) < 3) return spot;
+    }
+    return 0;
 }
 
 void AutoplayDriver::onGame(GameLayer* field) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_launch.h"
+#include "data_dir_lock.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -168,6 +169,13 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
         return 1;
+    }
+    // Before any window or store: a second copy touches nothing.
+    DataDirLock lock(options.dataDir);
+    if (!lock.held()) {
+        ENGINE_LOGE(kTag, "%s", lock.error().c_str());
+        SDL_Quit();
+        return 3;
     }
     fitDefaultWindow(options);
     DesktopBackEnds backEnds;
