@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/link_test.h"
 #include "data/user_data.h"
@@ -563,6 +564,32 @@ void GameLayer::onDraw(const engine::Mat4& transform, uint32_t flags) {
     }
 }
 
+namespace {
+
+// The dashes [first, last) of a dashed line from `start` along `unit` that
+// can touch the window (with a margin for the band's width): the line is
+// clipped to the window rectangle, then widened by one dash period.
+std::pair<int, int> dashesOnWindow(const engine::Vec2& start, const engine::Vec2& unit, float len, int count) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float margin = 4;
+    float t0 = 0, t1 = len;
+    auto clip = [&](float origin, float step, float low, float high) {
+        if (step == 0) return origin >= low && origin <= high;
+        float ta = (low - origin) / step, tb = (high - origin) / step;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        return t0 <= t1;
+    };
+    if (!clip(start.x, unit.x, -margin, win.width + margin) || !clip(start.y, unit.y, -margin, win.height + margin))
+        return {0, 0};
+    const int first = std::max(0, static_cast<int>(std::floor(t0 / 9)) - 1);
+    const int last = std::min(count, static_cast<int>(std::ceil(t1 / 9)) + 1);
+    return {first, std::max(first, last)};
+}
+
+}  // namespace
+
 void GameLayer::drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& offset,
                                engine::Texture2D* texture, const engine::Mat4& transform, uint32_t flags) {
     const float dx = b.x - a.x;
@@ -574,8 +601,12 @@ void GameLayer::drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, con
     const engine::Vec2 g(5 * dx / len, 5 * dy / len);
     const int n = static_cast<int>((len + 4 + 5) / 9);
     const engine::Vec2 end(b.x + offset.x, b.y + offset.y);
+    // Bands are drawn in window coordinates: dashes wholly off the window
+    // are skipped, so a ring dragged far away costs no more than the screen.
+    const auto [first, last] = dashesOnWindow(engine::Vec2(a.x + offset.x, a.y + offset.y),
+                                              engine::Vec2(dx / len, dy / len), len, n);
     GameFunction* function = GameFunction::GetInstance();
-    for (int i = 0; i < n; ++i) {
+    for (int i = first; i < last; ++i) {
         const float fi = static_cast<float>(i);
         const engine::Vec2 p(a.x + offset.x + fi * s.x + fi * g.x, a.y + offset.y + fi * s.y + fi * g.y);
         engine::Vec2 q(s.x + p.x, s.y + p.y);
