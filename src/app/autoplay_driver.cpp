@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/home_page.h"
+#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
@@ -27,11 +28,6 @@
 
 namespace {
 
-constexpr int kPlayFieldTag = 1000;
-constexpr int kUnlockTag = 100;
-constexpr int kPauseTag = 1010;
-constexpr int kAnswerTag = 1030;
-constexpr int kPanelTag = 20;
 // A screen that shows no progress for this long has stalled.
 constexpr int kStallFrames = 60 * 60;
 constexpr int kMaxDragsPerLevel = 40;
@@ -126,7 +122,7 @@ void AutoplayDriver::decide(engine::Scene* scene) {
     if (auto* map = findChild<LevelMap>(scene)) return onMap(map);
     if (auto* game = findChild<GameScene>(scene)) {
         if (closeDialog(game)) return;
-        if (auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kPlayFieldTag))) return onGame(field);
+        if (auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kGameLayerTag))) return onGame(field);
         return fail("game scene without play field");
     }
     if (auto* result = findChild<GameOver>(scene)) return onResult(result);
@@ -135,14 +131,14 @@ void AutoplayDriver::decide(engine::Scene* scene) {
 bool AutoplayDriver::closeDialog(GameScene* game) {
     // A dialog left open over the play field swallows the drags: resume or close it first.
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (auto* pause = dynamic_cast<GamePause*>(game->getChildByTag(kPauseTag))) {
+    if (auto* pause = dynamic_cast<GamePause*>(game->getChildByTag(kPauseDialogTag))) {
         if (!pause->isClosing()) {
             tap(engine::Vec2(win.width / 2, win.height / 2 + 60));
             wait(2);
         }
         return true;
     }
-    if (auto* answer = dynamic_cast<GameShare*>(game->getChildByTag(kAnswerTag))) {
+    if (auto* answer = dynamic_cast<GameShare*>(game->getChildByTag(kAnswerDialogTag))) {
         if (!answer->isClosing()) {
             tap(engine::Vec2(win.width / 2 + 130, win.height / 2 + 170));
             wait(2);
@@ -165,7 +161,7 @@ void AutoplayDriver::onMap(LevelMap* map) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const int last = data->getLastUnlockLevel();
 
-    if (auto* dialog = dynamic_cast<UnlockLayer*>(map->getChildByTag(kUnlockTag))) {
+    if (auto* dialog = dynamic_cast<UnlockLayer*>(map->getChildByTag(kUnlockDialogTag))) {
         if (dialog->isClosing()) return;
         const int need = data->getLevelMenuItemByLevel(data->getLevel()).needStar;
         if (data->getTotalStar() < need) {

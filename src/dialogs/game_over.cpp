@@ -1,10 +1,11 @@
-#include "app/full_window.h"
 #include "dialogs/game_over.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "app/full_window.h"
+#include "app/scene_fade.h"
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "bridge/os.h"
@@ -25,10 +26,6 @@
 namespace {
 
 constexpr float kStarSpacing = 37.0f;
-
-void replaceWith(engine::Scene* scene) {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
-}
 
 }  // namespace
 
@@ -176,17 +173,17 @@ void GameOver::onNext() {
     // Past the last spot there is no level to play: back to the map as before a gate.
     const int current = data->getLevel();
     if (data->isSpecialLevel(current) || current > data->getTotalLevel()) {
-        replaceWith(LevelMap::createScene());
+        fadeToScene(LevelMap::createScene());
         return;
     }
-    replaceWith(GameScene::createScene());
+    fadeToScene(GameScene::createScene());
 }
 
 void GameOver::onRetry() {
     UserData* data = UserData::getInstance();
     data->playBtnEffect();
     data->setLevel(data->getLevel() - 1);
-    replaceWith(GameScene::createScene());
+    fadeToScene(GameScene::createScene());
 }
 
 void GameOver::onShare() {
@@ -199,7 +196,7 @@ void GameOver::onShare() {
 
 void GameOver::onQuit() {
     UserData::getInstance()->playBtnEffect();
-    replaceWith(LevelMap::createScene());
+    fadeToScene(LevelMap::createScene());
 }
 
 void GameOver::onKeyReleased(int keyCode) {

@@ -1,10 +1,11 @@
-#include "app/full_window.h"
 #include "game/game_layer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "app/full_window.h"
+#include "app/node_tags.h"
 #include "data/link_test.h"
 #include "data/user_data.h"
 #include "engine/action.h"
@@ -21,12 +22,6 @@
 
 namespace {
 
-constexpr int kAnswerLabelTag = 10000;
-constexpr int kDoneLightTag = 101;
-constexpr int kRingGlowTag = 1;
-constexpr int kLitTag = 1;
-constexpr int kGlowTag = 2;
-constexpr int kAnswerHandOffset = 1000;
 constexpr uint8_t kRingRestOpacity = 169;
 
 const char* const kFont = "Designosaur-Regular.otf";
