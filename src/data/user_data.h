@@ -1,5 +1,8 @@
 // UserData: the one process-wide object holding the level tables, the map's
-// spot table, the player's saved progress and the sound switches.
+// spot table, the player's saved progress and the sound switches. It is the
+// one door the screens use; the parts behind it live in their own files:
+// level_tables (with the level text parser, level_text), spot_table,
+// progress_store and sound_switches.
 //
 // Two numberings meet here: a spot number (1 to 120, gates included) names a
 // place on the map; a true level (1 to 110) names a level of the catalogue.
@@ -14,7 +17,10 @@
 #include <vector>
 
 #include "data/ball_move.h"
+#include "data/level_tables.h"
 #include "data/menu_item.h"
+#include "data/progress_store.h"
+#include "data/sound_switches.h"
 #include "engine/math.h"
 
 class UserData {
@@ -153,21 +159,14 @@ private:
 
     static UserData* instance;
 
-    void readElements(std::string group, int groupIndex, int level, bool tip);
     void fillMenuItem(SMenuItem& item, int spot);
 
-    int bestScore = 0;
-    bool soundOff = false;
-    bool musicOff = false;
-    std::map<int, std::vector<SBallMove>> tipMap;
-    std::map<int, std::vector<SBallMove>> ballMoveMap;
-    std::map<int, std::vector<engine::Vec2>> ballLightMap;
-    std::map<int, std::vector<engine::Vec2>> ballStarMap;
+    ProgressStore progress;
+    SoundSwitches sound;
+    LevelTables tables;
     std::map<int, SMenuItem> levelMenuMap;
     int level = 0;
     int star = 0;
-    int prize = 0;
-    int costStar = 0;
     int totalLevel = 0;
     bool diamondShow = false;
 };

@@ -46,6 +46,14 @@ protected:
         store()->flush();
     }
 
+    /// Ends the run and starts a new one on an empty SQLite store in a new folder.
+    void startFresh() {
+        stop();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        dir_.clear();
+        start(true);
+    }
+
     /// Ends the run and starts a new one on the same folder, as a relaunch does.
     void restart() { start(true); }
 

@@ -2,6 +2,11 @@
 // gems, answers and gates save, and that it is all there after a relaunch.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "data_fixture.h"
 
 namespace {
@@ -196,6 +201,65 @@ TEST_F(ProgressTest, SpotsMapToCatalogueLevels) {
         if (!data().isSpecialLevel(spot)) ++seen[data().getTrueLevel(spot)];
     }
     for (int level = 1; level <= 110; ++level) EXPECT_EQ(seen[level], 1) << level;
+}
+
+TEST_F(ProgressTest, SavedNumbersReadWithinBoundsSoNoSumOrStepOverflows) {
+    // Odd values left in the store read clamped to [-1,000,000, 1,000,000]; what the
+    // game writes itself reads unchanged (a negative gem count stays negative).
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, int>> stored;
+        std::function<void(UserData&)> check;
+    } cases[] = {
+        {"star total over huge saved stars",
+         {{"LastLevel", 3}, {"levelStar1", kMax}, {"levelStar2", kMax}},
+         [](UserData& d) { EXPECT_EQ(d.getTotalStar(), 2000000); }},
+        {"a gem won on a huge gem count",
+         {{"Prize", kMax}},
+         [](UserData& d) {
+             EXPECT_EQ(d.getPrize(), 1000000);
+             win(d, 1, 3);
+             EXPECT_EQ(d.getPrize(), 1000001);
+         }},
+        {"a gate opened on a hugely negative cost",
+         {{"LastLevel", 11}, {"CostStar", kMin}},
+         [](UserData& d) {
+             EXPECT_EQ(d.getCostStar(), -1000000);
+             openGate(d, 11);
+             EXPECT_EQ(d.getCostStar(), 26);
+         }},
+        {"a negative gem count",
+         {{"Prize", -5}},
+         [](UserData& d) { EXPECT_EQ(d.getPrize(), -5); }},
+        {"values at and beyond the bounds",
+         {{"BestScore", 1000001}, {"levelStar1", 1000000}, {"levelStar2", -1000001}, {"LastLevel", 3}},
+         [](UserData& d) {
+             EXPECT_EQ(d.getBestScore(), 1000000);
+             EXPECT_EQ(d.getLevelStar(1), 1000000);
+             EXPECT_EQ(d.getLevelStar(2), -1000000);
+         }},
+        {"an unlock mark far below one is still repaired",
+         {{"LastLevel", kMin}},
+         [this](UserData& d) {
+             EXPECT_EQ(d.getLastUnlockLevel(), 1);
+             EXPECT_EQ(store()->getIntegerForKey("LastLevel"), 1);
+         }},
+        {"an unlock mark far above the map reads as its last spot",
+         {{"LastLevel", kMax}},
+         [](UserData& d) {
+             EXPECT_EQ(d.getLastUnlockLevel(), 120);
+             EXPECT_EQ(d.getLevelMenuItemByLevel(119).itemID, 4);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startFresh();
+        seed([&](engine::SettingsStore& s) {
+            for (const auto& [key, value] : c.stored) s.setIntegerForKey(key, value);
+        });
+        c.check(data());
+    }
 }
 
 TEST(ProgressFlushTest, EveryWriteIsFlushedAtOnce) {
