@@ -13,18 +13,23 @@ import os
 import random
 import sys
 
+import text_metrics
+
 BLUE = "#3ec8ff"      # (62, 200, 255)
 GREEN = "#0afa3e"     # (10, 250, 62)
 YELLOW = "#fed66a"    # (254, 214, 106)
 PALE = "#dff4ff"
 NAVY = "#0a1640"
 FONT = "Comfortaa"    # shipped as Comfortaa-Bold.ttf
-FONT2 = "Quicksand"
+COMFORTAA_TTF = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 
 OUT = {}  # name -> (svg text, w, h)
 
 
 def add(name, w, h, body, defs=""):
+    # the glow and the core of a text are one box
+    TEXT_BOXES[name] = sorted(set((round(x), round(y), round(bw), round(bh), t) for x, y, bw, bh, t in PENDING_TEXT))
+    PENDING_TEXT.clear()
     OUT[name] = (
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
         f'viewBox="0 0 {w} {h}">\n<defs>{defs}</defs>\n{body}\n</svg>\n', w, h)
@@ -88,16 +93,40 @@ def sparkle_path(cx, cy, R, w):
 CAP_CENTRE = 0.395  # Comfortaa's capitals are centred this many ems above the baseline
 
 
-def text(x, y, s, size, fill, family=FONT, weight=700, extra=""):
+# Where text is baked into the image being built: (x, y, w, h, text) ink
+# boxes in the image's pixels, top left origin. add() files them under the
+# image's name; main() writes them all to assets/text_boxes.txt.
+PENDING_TEXT = []
+TEXT_BOXES = {}
+TEXT_MARGIN = 2  # pixels round the ink: rounding, kerning left out, antialiasing
+_FONT = None
+
+
+def comfortaa():
+    global _FONT
+    if _FONT is None:
+        _FONT = text_metrics.Font(COMFORTAA_TTF)
+    return _FONT
+
+
+def text(x, y, s, size, fill, family=FONT, weight=700, extra="", spacing=0):
     """Text whose capitals are centred on (x, y)."""
-    return (f'<text x="{x}" y="{y + CAP_CENTRE * size:.1f}" font-family="{family}" font-weight="{weight}" '
-            f'font-size="{size}" fill="{fill}" text-anchor="middle" {extra}>{s}</text>')
+    assert family == FONT, "text boxes are measured in Comfortaa only"
+    baseline = y + CAP_CENTRE * size
+    ink, advance = comfortaa().box(s, size, spacing)
+    if ink:
+        left = x - advance / 2
+        m = TEXT_MARGIN
+        PENDING_TEXT.append((left + ink[0] - m, baseline + ink[1] - m,
+                             ink[2] - ink[0] + 2 * m, ink[3] - ink[1] + 2 * m, s))
+    ls = f' letter-spacing="{spacing}"' if spacing else ""
+    return (f'<text x="{x}" y="{baseline:.1f}" font-family="{family}" font-weight="{weight}" '
+            f'font-size="{size}" fill="{fill}" text-anchor="middle"{ls} {extra}>{s}</text>')
 
 
 def neon_text(x, y, s, size, colour, core="#ffffff", glow=6, spacing=2):
-    ls = f'letter-spacing="{spacing}"'
-    return (f'<g filter="url(#tg)" opacity="0.9">{text(x, y, s, size, colour, extra=ls)}</g>'
-            + text(x, y, s, size, core, extra=ls)), blur("tg", glow)
+    return (f'<g filter="url(#tg)" opacity="0.9">{text(x, y, s, size, colour, spacing=spacing)}</g>'
+            + text(x, y, s, size, core, spacing=spacing)), blur("tg", glow)
 
 
 def gem_shape(cx, cy, w, h, uid):
@@ -313,12 +342,14 @@ def logo_body(ox, oy, scale=1.0):
         f'<circle cx="{x}" cy="{y}" r="12" fill="url(#lg)"/><circle cx="{x}" cy="{y}" r="3.2" fill="#ffffff"/>'
         for x, y in stars + low)
     big = f'<path d="{sparkle_path(300, 30, 20, 3)}" fill="#ffffff"/>'
-    ls2, ls6 = 'letter-spacing="2"', 'letter-spacing="6"'
+    first = len(PENDING_TEXT)
     title = (f'<g filter="url(#lb)">'
-             + text(260, 94, "Nolva", 112, BLUE, extra=ls2)
-             + text(330, 190, "Sky", 76, "#f0a030", extra=ls6) + '</g>'
-             + text(260, 94, "Nolva", 112, "url(#lt)", extra=ls2)
-             + text(330, 190, "Sky", 76, YELLOW, extra=ls6))
+             + text(260, 94, "Nolva", 112, BLUE, spacing=2)
+             + text(330, 190, "Sky", 76, "#f0a030", spacing=6) + '</g>'
+             + text(260, 94, "Nolva", 112, "url(#lt)", spacing=2)
+             + text(330, 190, "Sky", 76, YELLOW, spacing=6))
+    # the title is drawn under the group's transform
+    PENDING_TEXT[first:] = [(ox + x * s, oy + y * s, bw * s, bh * s, t) for x, y, bw, bh, t in PENDING_TEXT[first:]]
     body = (f'<g transform="translate({ox},{oy}) scale({s})">'
             f'<g stroke="{PALE}" stroke-width="1.6" opacity="0.5">{lines}</g>'
             f'{dots}{big}{title}</g>')
@@ -622,10 +653,10 @@ def result():
               ("over_title_3", "GREAT", "#08b030", "#c8ffd4"), ("over_title_4", "PERFECT", "#e89a20", YELLOW)]
     for name, label, col, core in titles:
         size = 58 if len(label) > 6 else 66
-        ls = 'letter-spacing="4"'
-        t = (f'<g filter="url(#tg)">{text(240, 52, label, size, col, extra=ls)}</g>'
-             + text(240, 52, label, size, "none", extra=ls + f' stroke="{col}" stroke-width="5" stroke-linejoin="round"')
-             + text(240, 52, label, size, "url(#tf)", extra=ls))
+        t = (f'<g filter="url(#tg)">{text(240, 52, label, size, col, spacing=4)}</g>'
+             + text(240, 52, label, size, "none", spacing=4,
+                    extra=f'stroke="{col}" stroke-width="5" stroke-linejoin="round"')
+             + text(240, 52, label, size, "url(#tf)", spacing=4))
         add(name, 480, 100, t, blur("tg", 9) + linear("tf", [(0.2, "#ffffff", 1), (1, core, 1)]))
 
     button("over_btn_next", 170, 52, "NEXT", GREEN)
@@ -731,7 +762,19 @@ def main():
         lines.append(line)
     with open(os.path.join(out_dir, "manifest.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
+    write_text_boxes(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "text_boxes.txt"))
     print(f"{len(OUT)} images")
+
+
+def write_text_boxes(path):
+    with open(path, "w") as f:
+        f.write("# Text baked into the images, written by assets/src/art.py: one ink box a line,\n"
+                "# image x y w h text, in the image's pixels from its top left corner.\n"
+                "# The game's layout tests keep labels off these boxes.\n")
+        for name in sorted(TEXT_BOXES):
+            ext = ".jpg" if name in JPEG else ".png"
+            for x, y, w, h, t in TEXT_BOXES[name]:
+                f.write(f"{name}{ext} {x} {y} {w} {h} {t}\n")
 
 
 if __name__ == "__main__":
