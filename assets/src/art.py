@@ -601,11 +601,11 @@ def map_art():
 
 def result():
     # The flower sits between the stars and the title, whose text comes
-    # down to about 66 px from the flower's top: everything here stays below
-    # row 76. A short fan of light rises from the middle star; laurel sprigs
+    # down to 71 px from the flower's top (GOOD, GREAT): everything here
+    # stays below row 84. A short fan of light rises from the middle star; laurel sprigs
     # hug the outer stars from below and curl up beside them.
     w, h = 300, 140
-    top = 76
+    top = 84
     rays = []
     for i in range(11):
         ang = math.radians(-90 + (i - 5) * 15)
@@ -647,7 +647,7 @@ def result():
     sprig = stem + '<g fill="url(#lf)" stroke="#fff0c0" stroke-width="0.8">' + "".join(leaves) + "</g>"
     art = sprig + f'<g transform="translate({w} 0) scale(-1 1)">{sprig}</g>'
     sparks = "".join(f'<path d="{sparkle_path(x, y, r, r * 0.16)}" fill="#fff6d8"/>'
-                     for x, y, r in ((112, 86, 6), (190, 82, 7), (150, 84, 5), (62, 92, 4), (240, 90, 4)))
+                     for x, y, r in ((112, 94, 6), (190, 92, 7), (150, 92, 5), (62, 100, 4), (240, 98, 4)))
     add("over_flower", w, h, fan + f'<g filter="url(#fb)" opacity="0.75">{art}</g>' + art + sparks,
         linear("lf", [(0, "#fff3c4", 1), (1, "#e0a03a", 1)]) + blur("fb", 3)
         + radial("ray", [(0, YELLOW, 0.9), (0.6, YELLOW, 0.35), (1, YELLOW, 0)], cx="50%", cy="100%", r="100%"))

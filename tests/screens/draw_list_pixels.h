@@ -6,8 +6,6 @@
 // out: tests look at regions drawn by sprites.
 #pragma once
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include "engine/file_utils.h"
 #include "engine/graphics.h"
 #include "engine/texture.h"
+#include "image_pixels.h"
 
 class DrawListPixels {
 public:
@@ -30,19 +29,7 @@ public:
     /// Loads `file` (a bare image name) so that its texture is sampled; false if it cannot be read.
     bool addImage(const std::string& file) {
         engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(file);
-        std::string bytes;
-        if (!texture || !engine::FileUtils::getInstance()->getContents(file, bytes)) return false;
-        int w = 0, h = 0, n = 0;
-        std::unique_ptr<uint8_t, void (*)(void*)> px(
-            stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
-                                  &h, &n, 4),
-            stbi_image_free);
-        if (!px) return false;
-        Image& image = images_[texture->getId()];
-        image.width = w;
-        image.height = h;
-        image.rgba.assign(px.get(), px.get() + static_cast<std::size_t>(w) * h * 4);
-        return true;
+        return texture && images_[texture->getId()].load(file);
     }
 
     /// Composites the quads of the last frame in `calls` into a grid over `area`
@@ -80,11 +67,6 @@ public:
     }
 
 private:
-    struct Image {
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
-    };
-
     // Vertices come bottom left, bottom right, top left, top right (x, y, u, v each).
     void drawQuad(const float* v, const uint8_t* colour, engine::TextureId texture, bool additive,
                   const engine::Rect& area, int perUnit, int cols, int rows, std::vector<Rgb>& out) const {
@@ -92,7 +74,7 @@ private:
         const float det = ex * fy - ey * fx;
         if (std::fabs(det) < 1e-6f) return;
         const auto found = images_.find(texture);
-        const Image* image = found == images_.end() ? nullptr : &found->second;
+        const ImagePixels* image = found == images_.end() ? nullptr : &found->second;
         for (int row = 0; row < rows; ++row) {
             for (int col = 0; col < cols; ++col) {
                 const float px = area.origin.x + (static_cast<float>(col) + 0.5f) / static_cast<float>(perUnit) - v[0];
@@ -104,9 +86,7 @@ private:
                 if (image) {
                     const float u = v[2] + s * (v[6] - v[2]) + t * (v[10] - v[2]);
                     const float w = v[3] + s * (v[7] - v[3]) + t * (v[11] - v[3]);
-                    const int x = std::clamp(static_cast<int>(u * static_cast<float>(image->width)), 0, image->width - 1);
-                    const int y = std::clamp(static_cast<int>(w * static_cast<float>(image->height)), 0, image->height - 1);
-                    const uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * image->width + x) * 4];
+                    const uint8_t* p = image->at(u, w);
                     r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f, a = p[3] / 255.0f;
                 }
                 r *= colour[0], g *= colour[1], b *= colour[2], a *= colour[3] / 255.0f;
@@ -119,5 +99,5 @@ private:
         }
     }
 
-    std::map<engine::TextureId, Image> images_;
+    std::map<engine::TextureId, ImagePixels> images_;
 };
