@@ -1,12 +1,14 @@
 // Every screen a player meets, settled after its fades and animations: its
 // labels stay apart, inside the window and off the text baked into images.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/home_page.h"
 #include "dialogs/game_over.h"
+#include "engine/label.h"
 #include "game/game_layer.h"
 #include "game/game_scene.h"
 #include "map/level_map.h"
@@ -43,6 +45,25 @@ protected:
     void settle(float seconds = 3.0f) { run().stepSeconds(seconds); }
 
     void expectClear() { text_layout::expectTextsClear(running(), baked_); }
+
+    // A gem count ends on its icon's centre; the icon keeps that half clear.
+    void expectGemCountReadable() {
+        engine::Sprite* icon = nullptr;
+        engine::Label* count = nullptr;
+        const std::function<void(engine::Node*)> look = [&](engine::Node* node) {
+            if (!node->isVisible()) return;
+            if (usesImage(node, "map_btn_gem.png")) icon = dynamic_cast<engine::Sprite*>(node);
+            auto* label = dynamic_cast<engine::Label*>(node);
+            if (label && label->getAnchorPoint() == engine::Vec2(1, 0.5f)) count = label;
+            for (engine::Node* child : node->getChildren()) look(child);
+        };
+        look(running());
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(count, nullptr);
+        const engine::Size size = count->getContentSize();
+        EXPECT_LT(text_layout::inkUnder(icon, text_layout::windowRect(count, engine::Rect(0, 0, size.width, size.height))),
+                  0.1f);
+    }
 
     GameScene* playSpot(int spot) {
         UserData::getInstance()->setLevel(spot);
@@ -86,6 +107,7 @@ TEST_F(TextLayoutTest, MapAndGateDialogs) {
         restart(c.keys);
         show(LevelMap::createScene());
         settle(1.0f);
+        expectGemCountReadable();
         if (c.openGate) {
             findIn<LevelMap>(running())->goToGameScene(c.openGate);
             settle(1.0f);
@@ -123,6 +145,7 @@ TEST_F(TextLayoutTest, GameSceneAndItsDialogs) {
         c.open(game, dynamic_cast<GameLayer*>(game->getChildByTag(1000)));
         settle(1.0f);
         expectClear();
+        if (c.open == answer) expectGemCountReadable();
     }
 }
 
