@@ -687,13 +687,13 @@ def dialogs():
     button("pa_btn_resume", 170, 52, "RESUME", GREEN)
 
     # The switches' off marks lie under the buttons (the menu draws above
-    # them), so a switch is smaller than its mark and half clear glass: the
+    # them), so a switch is smaller than its mark and partly clear glass: the
     # mark's ring shows round the button, its slash past the rim and, dimmed,
     # through the glass.
     switch_r = 44
 
     def big_icon(name, icon):
-        b, d = glass_disc(64, 64, switch_r, BLUE, uid="s", fill=0.5)
+        b, d = glass_disc(64, 64, switch_r, BLUE, uid="s", fill=0.65)
         add(name, 128, 128, b + icon, d)
     speaker = (f'<path d="M42,55 h11 l15,-13 v44 l-15,-13 h-11 z" fill="{PALE}" stroke="{PALE}" '
                f'stroke-width="3" stroke-linejoin="round"/>'
