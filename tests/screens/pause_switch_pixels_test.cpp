@@ -47,6 +47,7 @@ TEST_F(PauseSwitchPixels, EachSwitchShowsItsOffState) {
         EXPECT_GT(DrawListPixels::differingShare(on, off, 40), 0.15);
         // The other switch stays as it was.
         const engine::Vec2 other(win.width - c.at.x, c.at.y);
-        EXPECT_EQ(DrawListPixels::differingShare(switchPixels(false, false, other), switchPixels(c.sound, !c.sound, other), 1), 0);
+        const auto otherOn = switchPixels(false, false, other);
+        EXPECT_EQ(DrawListPixels::differingShare(otherOn, switchPixels(c.sound, !c.sound, other), 1), 0);
     }
 }
