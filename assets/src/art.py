@@ -13,18 +13,23 @@ import os
 import random
 import sys
 
+import text_metrics
+
 BLUE = "#3ec8ff"      # (62, 200, 255)
 GREEN = "#0afa3e"     # (10, 250, 62)
 YELLOW = "#fed66a"    # (254, 214, 106)
 PALE = "#dff4ff"
 NAVY = "#0a1640"
 FONT = "Comfortaa"    # shipped as Comfortaa-Bold.ttf
-FONT2 = "Quicksand"
+COMFORTAA_TTF = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 
 OUT = {}  # name -> (svg text, w, h)
 
 
 def add(name, w, h, body, defs=""):
+    # the glow and the core of a text are one box
+    TEXT_BOXES[name] = sorted(set((round(x), round(y), round(bw), round(bh), t) for x, y, bw, bh, t in PENDING_TEXT))
+    PENDING_TEXT.clear()
     OUT[name] = (
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
         f'viewBox="0 0 {w} {h}">\n<defs>{defs}</defs>\n{body}\n</svg>\n', w, h)
@@ -88,16 +93,40 @@ def sparkle_path(cx, cy, R, w):
 CAP_CENTRE = 0.395  # Comfortaa's capitals are centred this many ems above the baseline
 
 
-def text(x, y, s, size, fill, family=FONT, weight=700, extra=""):
+# Where text is baked into the image being built: (x, y, w, h, text) ink
+# boxes in the image's pixels, top left origin. add() files them under the
+# image's name; main() writes them all to assets/text_boxes.txt.
+PENDING_TEXT = []
+TEXT_BOXES = {}
+TEXT_MARGIN = 2  # pixels round the ink: rounding, kerning left out, antialiasing
+_FONT = None
+
+
+def comfortaa():
+    global _FONT
+    if _FONT is None:
+        _FONT = text_metrics.Font(COMFORTAA_TTF)
+    return _FONT
+
+
+def text(x, y, s, size, fill, family=FONT, weight=700, extra="", spacing=0):
     """Text whose capitals are centred on (x, y)."""
-    return (f'<text x="{x}" y="{y + CAP_CENTRE * size:.1f}" font-family="{family}" font-weight="{weight}" '
-            f'font-size="{size}" fill="{fill}" text-anchor="middle" {extra}>{s}</text>')
+    assert family == FONT, "text boxes are measured in Comfortaa only"
+    baseline = y + CAP_CENTRE * size
+    ink, advance = comfortaa().box(s, size, spacing)
+    if ink:
+        left = x - advance / 2
+        m = TEXT_MARGIN
+        PENDING_TEXT.append((left + ink[0] - m, baseline + ink[1] - m,
+                             ink[2] - ink[0] + 2 * m, ink[3] - ink[1] + 2 * m, s))
+    ls = f' letter-spacing="{spacing}"' if spacing else ""
+    return (f'<text x="{x}" y="{baseline:.1f}" font-family="{family}" font-weight="{weight}" '
+            f'font-size="{size}" fill="{fill}" text-anchor="middle"{ls} {extra}>{s}</text>')
 
 
 def neon_text(x, y, s, size, colour, core="#ffffff", glow=6, spacing=2):
-    ls = f'letter-spacing="{spacing}"'
-    return (f'<g filter="url(#tg)" opacity="0.9">{text(x, y, s, size, colour, extra=ls)}</g>'
-            + text(x, y, s, size, core, extra=ls)), blur("tg", glow)
+    return (f'<g filter="url(#tg)" opacity="0.9">{text(x, y, s, size, colour, spacing=spacing)}</g>'
+            + text(x, y, s, size, core, spacing=spacing)), blur("tg", glow)
 
 
 def gem_shape(cx, cy, w, h, uid):
@@ -156,8 +185,8 @@ def button(name, wu, hu, label, colour, pressed=False, size=None, dx=0, icon="")
     add(name, w, h, body + icon + t, defs + tdefs)
 
 
-def glass_disc(cx, cy, r, colour, uid="d", pressed=False):
-    defs = (radial(f"df{uid}", [(0, "#2a5aa8", 0.97), (1, "#0a1846", 0.97)], cy="35%")
+def glass_disc(cx, cy, r, colour, uid="d", pressed=False, fill=0.97):
+    defs = (radial(f"df{uid}", [(0, "#2a5aa8", fill), (1, "#0a1846", fill)], cy="35%")
             + linear(f"dh{uid}", [(0, "#ffffff", 0.3), (1, "#ffffff", 0)])
             + blur(f"de{uid}", 3.5))
     body = (
@@ -313,12 +342,14 @@ def logo_body(ox, oy, scale=1.0):
         f'<circle cx="{x}" cy="{y}" r="12" fill="url(#lg)"/><circle cx="{x}" cy="{y}" r="3.2" fill="#ffffff"/>'
         for x, y in stars + low)
     big = f'<path d="{sparkle_path(300, 30, 20, 3)}" fill="#ffffff"/>'
-    ls2, ls6 = 'letter-spacing="2"', 'letter-spacing="6"'
+    first = len(PENDING_TEXT)
     title = (f'<g filter="url(#lb)">'
-             + text(260, 94, "Nolva", 112, BLUE, extra=ls2)
-             + text(330, 190, "Sky", 76, "#f0a030", extra=ls6) + '</g>'
-             + text(260, 94, "Nolva", 112, "url(#lt)", extra=ls2)
-             + text(330, 190, "Sky", 76, YELLOW, extra=ls6))
+             + text(260, 94, "Nolva", 112, BLUE, spacing=2)
+             + text(330, 190, "Sky", 76, "#f0a030", spacing=6) + '</g>'
+             + text(260, 94, "Nolva", 112, "url(#lt)", spacing=2)
+             + text(330, 190, "Sky", 76, YELLOW, spacing=6))
+    # the title is drawn under the group's transform
+    PENDING_TEXT[first:] = [(ox + x * s, oy + y * s, bw * s, bh * s, t) for x, y, bw, bh, t in PENDING_TEXT[first:]]
     body = (f'<g transform="translate({ox},{oy}) scale({s})">'
             f'<g stroke="{PALE}" stroke-width="1.6" opacity="0.5">{lines}</g>'
             f'{dots}{big}{title}</g>')
@@ -569,38 +600,54 @@ def map_art():
 # ------------------------------------------------------------------ result ---
 
 def result():
-    # The flower sits between the stars and the title, partly behind the
-    # title: a soft fan of light rising from the middle star, with laurel
-    # sprigs that hug the outer stars.
+    # The flower sits between the stars and the title, whose text comes
+    # down to 71 px from the flower's top (GOOD, GREAT): everything here
+    # stays below row 84. A short fan of light rises from the middle star; laurel sprigs
+    # hug the outer stars from below and curl up beside them.
     w, h = 300, 140
+    top = 84
     rays = []
     for i in range(11):
         ang = math.radians(-90 + (i - 5) * 15)
         spread = math.radians(3.2)
-        x1, y1 = 150 + 150 * math.cos(ang - spread), 140 + 150 * math.sin(ang - spread)
-        x2, y2 = 150 + 150 * math.cos(ang + spread), 140 + 150 * math.sin(ang + spread)
+        reach = 140 - top
+        x1, y1 = 150 + reach * math.cos(ang - spread), 140 + reach * math.sin(ang - spread)
+        x2, y2 = 150 + reach * math.cos(ang + spread), 140 + reach * math.sin(ang + spread)
         rays.append(f'<polygon points="150,140 {x1:.1f},{y1:.1f} {x2:.1f},{y2:.1f}"/>')
     fan = f'<g fill="url(#ray)" opacity="0.5">{"".join(rays)}</g>'
+    # the stem: a quadratic curve from under the outer star, out and up
+    p0, p1, p2 = (74, 137), (4, 128), (30, top + 8)
+
+    def at(t):
+        u = 1 - t
+        return (u * u * p0[0] + 2 * u * t * p1[0] + t * t * p2[0],
+                u * u * p0[1] + 2 * u * t * p1[1] + t * t * p2[1])
+
+    def slope(t):
+        return (2 * (1 - t) * (p1[0] - p0[0]) + 2 * t * (p2[0] - p1[0]),
+                2 * (1 - t) * (p1[1] - p0[1]) + 2 * t * (p2[1] - p1[1]))
     leaves = []
     n = 6
     for i in range(n):
-        t = i / (n - 1)
-        # sprig from beside the outer star, curving up and out
-        px = 52 - 34 * t
-        py = 132 - 98 * t + 18 * t * t
-        tang = math.degrees(math.atan2(-98 + 36 * t, -34))
-        size = 13 - t * 4
-        for off in (-40, 40):
+        t = 0.12 + 0.88 * i / (n - 1)
+        px, py = at(t)
+        dx, dy = slope(t)
+        tang = math.degrees(math.atan2(dy, dx))
+        size = 11 - 3.5 * i / (n - 1)
+        for off in (-38, 38):
             ang = tang + off
             lx = px + math.cos(math.radians(ang)) * size * 0.85
             ly = py + math.sin(math.radians(ang)) * size * 0.85
             leaves.append(f'<ellipse cx="{lx:.1f}" cy="{ly:.1f}" rx="{size:.1f}" ry="{size * 0.42:.1f}" '
                           f'transform="rotate({ang:.1f} {lx:.1f} {ly:.1f})"/>')
-    stem = '<path d="M52,136 Q38,80 18,34" fill="none" stroke="#e8b848" stroke-width="3" stroke-linecap="round"/>'
+    tip_x, tip_y = p2[0] + 3, p2[1] - 1
+    leaves.append(f'<ellipse cx="{tip_x}" cy="{tip_y}" rx="4" ry="7" transform="rotate(20 {tip_x} {tip_y})"/>')
+    stem = (f'<path d="M{p0[0]},{p0[1]} Q{p1[0]},{p1[1]} {p2[0]},{p2[1]}" fill="none" stroke="#e8b848" '
+            f'stroke-width="3" stroke-linecap="round"/>')
     sprig = stem + '<g fill="url(#lf)" stroke="#fff0c0" stroke-width="0.8">' + "".join(leaves) + "</g>"
     art = sprig + f'<g transform="translate({w} 0) scale(-1 1)">{sprig}</g>'
     sparks = "".join(f'<path d="{sparkle_path(x, y, r, r * 0.16)}" fill="#fff6d8"/>'
-                     for x, y, r in ((96, 30, 7), (206, 22, 9), (150, 8, 6), (236, 64, 5), (66, 70, 5)))
+                     for x, y, r in ((112, 94, 6), (190, 92, 7), (150, 92, 5), (62, 100, 4), (240, 98, 4)))
     add("over_flower", w, h, fan + f'<g filter="url(#fb)" opacity="0.75">{art}</g>' + art + sparks,
         linear("lf", [(0, "#fff3c4", 1), (1, "#e0a03a", 1)]) + blur("fb", 3)
         + radial("ray", [(0, YELLOW, 0.9), (0.6, YELLOW, 0.35), (1, YELLOW, 0)], cx="50%", cy="100%", r="100%"))
@@ -622,10 +669,10 @@ def result():
               ("over_title_3", "GREAT", "#08b030", "#c8ffd4"), ("over_title_4", "PERFECT", "#e89a20", YELLOW)]
     for name, label, col, core in titles:
         size = 58 if len(label) > 6 else 66
-        ls = 'letter-spacing="4"'
-        t = (f'<g filter="url(#tg)">{text(240, 52, label, size, col, extra=ls)}</g>'
-             + text(240, 52, label, size, "none", extra=ls + f' stroke="{col}" stroke-width="5" stroke-linejoin="round"')
-             + text(240, 52, label, size, "url(#tf)", extra=ls))
+        t = (f'<g filter="url(#tg)">{text(240, 52, label, size, col, spacing=4)}</g>'
+             + text(240, 52, label, size, "none", spacing=4,
+                    extra=f'stroke="{col}" stroke-width="5" stroke-linejoin="round"')
+             + text(240, 52, label, size, "url(#tf)", spacing=4))
         add(name, 480, 100, t, blur("tg", 9) + linear("tf", [(0.2, "#ffffff", 1), (1, core, 1)]))
 
     button("over_btn_next", 170, 52, "NEXT", GREEN)
@@ -639,25 +686,35 @@ def result():
 def dialogs():
     button("pa_btn_resume", 170, 52, "RESUME", GREEN)
 
+    # The switches' off marks lie under the buttons (the menu draws above
+    # them), so a switch is smaller than its mark and partly clear glass: the
+    # mark's ring shows round the button, its slash past the rim and, dimmed,
+    # through the glass.
+    switch_r = 44
+
     def big_icon(name, icon):
-        b, d = glass_disc(64, 64, 52, BLUE, uid="s")
+        b, d = glass_disc(64, 64, switch_r, BLUE, uid="s", fill=0.65)
         add(name, 128, 128, b + icon, d)
-    speaker = (f'<path d="M40,54 h12 l16,-14 v48 l-16,-14 h-12 z" fill="{PALE}" stroke="{PALE}" '
+    speaker = (f'<path d="M42,55 h11 l15,-13 v44 l-15,-13 h-11 z" fill="{PALE}" stroke="{PALE}" '
                f'stroke-width="3" stroke-linejoin="round"/>'
                f'<g fill="none" stroke="{PALE}" stroke-width="4.5" stroke-linecap="round">'
-               f'<path d="M78,52 a16,16 0 0 1 0,24"/><path d="M86,44 a27,27 0 0 1 0,40"/></g>')
+               f'<path d="M77,53 a14,14 0 0 1 0,22"/><path d="M84,46 a24,24 0 0 1 0,36"/></g>')
     big_icon("btn_sound_on", speaker)
-    note = (f'<g fill="{PALE}"><ellipse cx="50" cy="84" rx="10" ry="7.5" transform="rotate(-20 50 84)"/>'
-            f'<ellipse cx="82" cy="76" rx="10" ry="7.5" transform="rotate(-20 82 76)"/>'
-            f'<rect x="56" y="40" width="5" height="44"/><rect x="88" y="32" width="5" height="44"/>'
-            f'<path d="M56,40 l37,-8 v12 l-37,8 z"/></g>')
+    note = (f'<g fill="{PALE}"><ellipse cx="52" cy="82" rx="9" ry="7" transform="rotate(-20 52 82)"/>'
+            f'<ellipse cx="80" cy="75" rx="9" ry="7" transform="rotate(-20 80 75)"/>'
+            f'<rect x="57" y="43" width="5" height="39"/><rect x="85" y="36" width="5" height="39"/>'
+            f'<path d="M57,43 l33,-7 v11 l-33,7 z"/></g>')
     big_icon("btn_music_on", note)
-    slash = (f'<circle cx="64" cy="64" r="52" fill="#000000" opacity="0.35"/>'
-             f'<line x1="34" y1="34" x2="94" y2="94" stroke="#ff5a6a" stroke-width="13" stroke-linecap="round" '
-             f'opacity="0.6" filter="url(#sb)"/>'
-             f'<line x1="34" y1="34" x2="94" y2="94" stroke="#0a1640" stroke-width="13" stroke-linecap="round"/>'
-             f'<line x1="34" y1="34" x2="94" y2="94" stroke="#ff5a6a" stroke-width="7" stroke-linecap="round"/>')
-    add("btn_sound_off", 128, 128, slash, blur("sb", 4))
+    red = "#ff5a6a"
+    a, b = 64 - 42, 64 + 42  # the slash's ends, past the switch's rim
+    slash = (f'<circle cx="64" cy="64" r="{switch_r}" fill="#000000" opacity="0.5"/>'
+             f'<g filter="url(#sb)" opacity="0.7"><circle cx="64" cy="64" r="57" fill="none" stroke="{red}" '
+             f'stroke-width="6"/><line x1="{a}" y1="{a}" x2="{b}" y2="{b}" stroke="{red}" stroke-width="11" '
+             f'stroke-linecap="round"/></g>'
+             f'<circle cx="64" cy="64" r="57" fill="none" stroke="{red}" stroke-width="5"/>'
+             f'<line x1="{a}" y1="{a}" x2="{b}" y2="{b}" stroke="#0a1640" stroke-width="13" stroke-linecap="round"/>'
+             f'<line x1="{a}" y1="{a}" x2="{b}" y2="{b}" stroke="{red}" stroke-width="8" stroke-linecap="round"/>')
+    add("btn_sound_off", 128, 128, slash, blur("sb", 2.5))
     add("btn_music_off", 128, 128, slash, blur("sb", 4))
 
     w, h = 600, 800
@@ -673,12 +730,15 @@ def dialogs():
             f'stroke="#ffffff" stroke-width="1" opacity="0.15"/>')
     add("warn_bg_big", w, h, body, defs)
 
-    # buy: "SHOW" on the left, the price is drawn by the game at +20 units,
-    # the gem sits right of it
+    # buy: "SHOW" on the left, a divider, then a clear field for the price
+    # that the game draws centred at +20 units ("5") or +15 ("Free"), that is
+    # pixels 176 to 244, and the gem right of it
     g, gd = gem_shape(302, 50, 34, 30, "t")
     b, d = glass_pill(360, 100, 8, GREEN, uid="t")
-    t, td = neon_text(120, 51, "SHOW", 34, GREEN, glow=5)
-    add("btn_tips_buy", 360, 100, b + g + t, d + gd + td)
+    t, td = neon_text(92, 51, "SHOW", 30, GREEN, glow=5)
+    divider = (f'<line x1="162" y1="30" x2="162" y2="70" stroke="{GREEN}" stroke-width="2" '
+               f'stroke-linecap="round" opacity="0.55"/>')
+    add("btn_tips_buy", 360, 100, b + g + t + divider, d + gd + td)
     button("share_ok", 180, 50, "ASK FRIENDS", BLUE, size=30)
 
 
@@ -731,7 +791,19 @@ def main():
         lines.append(line)
     with open(os.path.join(out_dir, "manifest.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
+    write_text_boxes(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "text_boxes.txt"))
     print(f"{len(OUT)} images")
+
+
+def write_text_boxes(path):
+    with open(path, "w") as f:
+        f.write("# Text baked into the images, written by assets/src/art.py: one ink box a line,\n"
+                "# image x y w h text, in the image's pixels from its top left corner.\n"
+                "# The game's layout tests keep labels off these boxes.\n")
+        for name in sorted(TEXT_BOXES):
+            ext = ".jpg" if name in JPEG else ".png"
+            for x, y, w, h, t in TEXT_BOXES[name]:
+                f.write(f"{name}{ext} {x} {y} {w} {h} {t}\n")
 
 
 if __name__ == "__main__":

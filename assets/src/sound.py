@@ -149,10 +149,13 @@ def stats(path):
     return float(vals["Pk lev dB"]), float(vals["RMS Pk dB"])
 
 
-# Effects share one loudness: the loudest 50 ms window sits at this level,
-# and no peak goes above -1 dBFS.
-TARGET_RMS_PK = -15.0
-MAX_PEAK = -1.0
+# Effects share one loudness: the loudest 50 ms window sits at this level.
+# The game plays every effect at full gain and the mixer only adds them up,
+# so the files keep the headroom: the star chimes of a level lighting all
+# within a second, the done chord and the tune must stay below full scale
+# together (check_overlap).
+TARGET_RMS_PK = -27.5
+MAX_PEAK = -12.5
 
 
 def finish_effect(dry, out_mp3, work, reverb=(35, 50, 60)):
@@ -219,6 +222,7 @@ def effects():
 
 # ------------------------------------------------------------ background ---
 
+TUNE_PEAK = -17.5      # dBFS: the tune leaves the effects room above it
 LOOP = 64.0           # seconds; a whole number of bars so the loop lands on a downbeat
 PAD_SR = 11025        # the pad has no highs worth the time of a full rate
 ARP_SR = 22050
@@ -311,7 +315,7 @@ def background(out_mp3, work):
     triple = os.path.join(work, "triple.wav")
     sox(dry, dry, dry, triple)
     wet = os.path.join(work, "bgwet.wav")
-    sox(triple, wet, "reverb", "70", "50", "100", "100", "20", "gain", "-n", "-6",
+    sox(triple, wet, "reverb", "70", "50", "100", "100", "20", "gain", "-n", str(TUNE_PEAK),
         "trim", str(LOOP), str(LOOP))
     check_loop(wet)
     subprocess.run(["lame", "--quiet", "-b", "96", "-m", "j", "--resample", "44.1", wet, out_mp3], check=True)
@@ -333,6 +337,61 @@ def check_loop(path):
         raise SystemExit("background loop does not join up")
 
 
+# The most stars a level has; each lights with one of the three chimes,
+# the last one with the done chord as well.
+MOST_STARS = 13
+CHIMES = ["sfx_game_bule_light_1", "sfx_game_bule_light_2", "sfx_game_bule_light_3"]
+CLIP_LIMIT = -1.0     # dBFS
+
+
+def decoded(path):
+    """The samples the game mixes: the MP3 decoded to 44.1 kHz mono floats."""
+    r = subprocess.run(["sox", path, "-t", "raw", "-r", str(SR), "-c", "1", "-b", "16", "-e", "signed", "-"],
+                       check=True, capture_output=True)
+    count = len(r.stdout) // 2
+    return [v / 32768.0 for v in struct.unpack(f"<{count}h", r.stdout[:2 * count])]
+
+
+def overlap_peak(sounds, starts):
+    """Peak of the sum of `sounds` started at sample offsets `starts`."""
+    end = max(st + len(snd) for snd, st in zip(sounds, starts))
+    buf = [0.0] * end
+    for snd, st in zip(sounds, starts):
+        for i, v in enumerate(snd):
+            buf[st + i] += v
+    return max(max(buf), -min(buf))
+
+
+def check_overlap(out_dir, trials=200):
+    """Every star of a level lighting within one second, over the tune: the
+    sum stays under CLIP_LIMIT. Seeded random frames and chimes (as the game
+    draws them), and the dense cases of one light per frame. The tune's own
+    peak is added on top, as if its loudest sample met the effects' one."""
+    chimes = [decoded(os.path.join(out_dir, n + ".mp3")) for n in CHIMES]
+    done = decoded(os.path.join(out_dir, "sfx_game_done.mp3"))
+    r = subprocess.run(["sox", os.path.join(out_dir, "background.mp3"), "-n", "stats"],
+                       check=True, capture_output=True, text=True)
+    tune = max(float(v) for line in r.stderr.splitlines() if line.startswith("Pk lev dB") for v in line.split()[3:])
+    frame = SR // 60
+    rnd = random.Random(107)
+    cases = []
+    for _ in range(trials):
+        frames = sorted(rnd.randrange(60) for _ in range(MOST_STARS))
+        cases.append((frames, [int(rnd.random() * 10) % 3 for _ in frames]))
+    one_per_frame = list(range(MOST_STARS))
+    cases.append((one_per_frame, [i % 3 for i in one_per_frame]))
+    cases += [(one_per_frame, [c] * MOST_STARS) for c in range(3)]
+    worst = 0.0
+    for frames, picks in cases:
+        sounds = [chimes[c] for c in picks] + [done]
+        starts = [f * frame for f in frames] + [frames[-1] * frame]
+        worst = max(worst, overlap_peak(sounds, starts))
+    total = 20 * math.log10(worst + 10 ** (tune / 20))
+    print(f"{MOST_STARS} star chimes within one second, done chord and tune: peak at most {total:.2f} dBFS")
+    if total > CLIP_LIMIT:
+        raise SystemExit("effects overlapping in a level would clip: lower TARGET_RMS_PK")
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else "assets/sfx"
     os.makedirs(out_dir, exist_ok=True)
@@ -344,6 +403,7 @@ def main():
             print(name)
         background(os.path.join(out_dir, "background.mp3"), work)
         print("background")
+    check_overlap(out_dir)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "asset_files.h"
 
@@ -64,6 +65,28 @@ TEST(ImageSizes, GeometryTheGameDependsOn) {
         EXPECT_EQ(sizeOf(bg), (PixelSize{640, 1136})) << bg;
     // The exit panel is stretched to the window width from exactly its width.
     EXPECT_EQ(sizeOf("warn_bg.png").width, 640);
+}
+
+// The layout tests keep labels off the text baked into images, as the art
+// generator noted it: every box names a shipped image and lies inside it.
+TEST(ImageSizes, BakedTextBoxesLieInsideTheirImages) {
+    const auto sizes = table();
+    std::istringstream lines(readFile(sourceDir() + "/assets/text_boxes.txt"));
+    std::string line;
+    int boxes = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        SCOPED_TRACE(line);
+        std::istringstream fields(line);
+        std::string name;
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(fields >> name >> x >> y >> w >> h);
+        ASSERT_TRUE(sizes.count(name)) << "not a shipped image";
+        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= sizes.at(name).width && y + h <= sizes.at(name).height);
+        ++boxes;
+    }
+    // Every button with a word on it is there.
+    EXPECT_GE(boxes, 15);
 }
 
 TEST(AssetSet, StaysSmall) {
