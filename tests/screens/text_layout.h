@@ -71,7 +71,7 @@ inline engine::Rect windowRect(const engine::Node* node, const engine::Rect& loc
 /// The shipped image whose texture `texture` is (empty when none is).
 inline std::string imageFileOf(const engine::Texture2D* texture) {
     auto* cache = engine::Director::getInstance()->getTextureCache();
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ENGINE_ASSET_ROOT) + "/gfx")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SKY_ASSET_ROOT) + "/gfx")) {
         const std::string name = entry.path().filename().string();
         if (cache->getTextureForKey(name) == texture) return name;
     }

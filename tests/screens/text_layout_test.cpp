@@ -31,7 +31,7 @@ class TextLayoutTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        baked_ = text_layout::readBakedBoxes(std::string(ENGINE_ASSET_ROOT) + "/text_boxes.txt");
+        baked_ = text_layout::readBakedBoxes(std::string(SKY_ASSET_ROOT) + "/text_boxes.txt");
         ASSERT_FALSE(baked_.empty());
     }
 
