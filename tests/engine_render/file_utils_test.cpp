@@ -239,14 +239,15 @@ TEST_F(FileUtilsTest, DamagedShippedFontIsTreatedAsMissingAndNamedOnce) {
 }
 
 // Grey PNG bytes that claim `width` x `height` pixels (a few hundred KB of
-// such a file decode to gigabytes); the pixel data is left out, since the
+// such a file decode to gigabytes); the pixel data is cut short, since the
 // header alone must decide.
 std::string pngHeader(uint32_t width, uint32_t height) {
     auto be32 = [](uint32_t v) {
         return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     };
     return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
-           std::string("\x08\x00\x00\x00\x00", 5) + be32(0) + be32(0) + "IEND" + be32(0);
+           std::string("\x08\x00\x00\x00\x00", 5) + be32(0) + be32(2) + "IDAT" + "\x78\x9c" + be32(0) +
+           be32(0) + "IEND" + be32(0);
 }
 
 // A baseline JPEG's start and frame header claiming `width` x `height`.
@@ -285,6 +286,37 @@ TEST_F(FileUtilsTest, ImagesAboveTheTextureLimitAreRefusedBeforeDecoding) {
         if (refused) {
             EXPECT_EQ(logLinesMentioning(c.said), 1) << logLines.front();
         }
+    }
+}
+
+// Headers whose fields stb_image would take on trust (found by fuzzing):
+// refused by our own reading of the header, with the placeholder drawn.
+TEST_F(FileUtilsTest, ImageHeadersThatWouldMisleadTheDecoderAreRefused) {
+    std::string huffman("\xff\xd8\xff\xc4\x01\x23\x00", 7);  // one table of 16 x 17 = 272 codes
+    huffman += std::string(16, '\x11') + std::string(272, '\0') + jpegHeader(8, 8).substr(2);
+    std::string emptyData = pngHeader(8, 8);
+    emptyData.replace(33, 4, std::string("\0\0\0\0", 4));  // the data chunk's length
+    std::string longChunk = pngHeader(8, 8);
+    longChunk[33] = '\x7f';
+    std::string cutJpeg = jpegHeader(8, 8);
+    cutJpeg.resize(10);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"huffman.jpg", huffman},
+        {"empty-data.png", emptyData},
+        {"long-chunk.png", longChunk},
+        {"cut.jpg", cutJpeg},
+    };
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir + "/" + c.name, c.bytes);
+        logLines.clear();
+        EXPECT_TRUE(cache->addImage(c.name)->isPlaceholder());
+        EXPECT_EQ(logLinesMentioning(c.name), 1);
     }
 }
 

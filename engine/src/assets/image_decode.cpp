@@ -1,5 +1,7 @@
 #include "assets/image_decode.h"
 
+#include "assets/image_header.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,11 +37,15 @@ bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<
         error = "file too large";
         return false;
     }
-    // The header is read first: a small file may claim a huge image
-    // (20000 x 20000 pixels would take 1.6 GB decoded).
-    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
-                              &channels) &&
-        (w > gSideLimit || h > gSideLimit)) {
+    // The header is read first, by our own code (stb_image trusts the JPEG
+    // tables it reads even for stbi_info): a small file may claim a huge
+    // image (20000 x 20000 pixels would take 1.6 GB decoded).
+    std::string problem = readImageHeader(bytes, w, h);
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
+    if (w > gSideLimit || h > gSideLimit) {
         error = std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than the largest texture (" +
                 std::to_string(gSideLimit) + " x " + std::to_string(gSideLimit) + "); not decoded";
         return false;
