@@ -1,5 +1,7 @@
 #include "bridge/analytics.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -63,7 +65,14 @@ std::string getDeviceId() {
     if (!knownId.empty() && dir == knownDir) return knownId;
     knownDir = dir;
     knownId.clear();
-    const std::string file = dir.empty() ? "" : dir + "/" + kDeviceIdFile;
+    std::string file = dir.empty() ? "" : dir + "/" + kDeviceIdFile;
+    struct stat st {};
+    // A named pipe (or anything else odd) in its place would block start-up on opening it.
+    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        ENGINE_LOGW(kTag, "%s is not a regular file; it is left alone and the device id lasts this run only",
+                    file.c_str());
+        file.clear();
+    }
     if (!file.empty()) {
         std::ifstream in(file);
         std::string text;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bridge/analytics.h"
@@ -123,6 +124,19 @@ TEST_F(AnalyticsTest, DeviceIdIsMadeOnceAndKeptBesideTheGameDataNotInItsStore) {
     EXPECT_NE(analytics::getDeviceId(), second);  // the damaged file was replaced by a fresh id
     engine::FileUtils::getInstance()->setWritablePath("");
     engine::SettingsStore::setInstance(nullptr);
+}
+
+TEST_F(AnalyticsTest, DeviceIdFileThatIsAPipeDoesNotHangStartUp) {
+    const fs::path pipe = dir / "analytics_device_id";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    engine::FileUtils::getInstance()->setWritablePath(dir.string());
+    ::alarm(10);  // opening the pipe would block for ever: end the test program instead
+    const std::string id = analytics::getDeviceId();
+    ::alarm(0);
+    EXPECT_EQ(id.size(), 8u);
+    EXPECT_EQ(analytics::getDeviceId(), id) << "kept for the run";
+    EXPECT_TRUE(fs::is_fifo(pipe)) << "left alone";
+    engine::FileUtils::getInstance()->setWritablePath("");
 }
 
 TEST_F(AnalyticsTest, JsonLinesSinkWritesOneValidEscapedObjectPerReport) {

@@ -3,9 +3,13 @@
 // a value whose flush returned survives a crash of the process.
 //
 // Back ends: in memory (tests) and SQLite (one database file in a folder of
-// its own; rollback journal, synchronous=FULL; a corrupt file is moved aside
-// under a dated name and a fresh store starts; a failed write logs once and
-// the value stays in memory).
+// its own; rollback journal, synchronous=FULL; a corrupt file, or a database
+// whose tables are not the store's, is moved aside under a dated name and a
+// fresh store starts; anything at the file's place that is not a regular file
+// is left alone; a failed write logs once and the value stays in memory; a
+// file locked by another program is waited for only briefly, and a store that
+// could not be opened is opened again at the next flush; values still unsaved
+// when the store closes are counted in one log line).
 //
 // Values are kept as text. Ints are 32-bit; stored text that is not a whole
 // decimal number (spaces around it allowed) or lies outside 32 bits reads as

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "assets/font_tables.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -26,6 +27,16 @@ struct Font {
     bool ok = false;
 };
 
+// stb_truetype sees only bytes that passed our own bounds check.
+std::string initFont(Font& font) {
+    std::string problem = fontTablesProblem(font.data);
+    if (!problem.empty()) return problem;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(font.data.data());
+    int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+    font.ok = offset >= 0 && stbtt_InitFont(&font.info, bytes, offset) != 0;
+    return font.ok ? "" : "stb_truetype refuses it";
+}
+
 // Fonts are kept by full path: the same name may lead elsewhere once search
 // paths change, and a font missing now may be found later.
 Font* loadFont(const std::string& fontFile) {
@@ -35,12 +46,13 @@ Font* loadFont(const std::string& fontFile) {
     auto found = fonts.find(path);
     if (found != fonts.end()) return found->second->ok ? found->second.get() : nullptr;
     auto font = std::make_unique<Font>();
-    if (FileUtils::getInstance()->getContents(path, font->data)) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(font->data.data());
-        int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-        font->ok = offset >= 0 && stbtt_InitFont(&font->info, bytes, offset) != 0;
-    }
-    if (!font->ok) ENGINE_LOGE("label", "font \"%s\" cannot be read; its labels stay blank", fontFile.c_str());
+    // fullPathForFilename has checked the file against the manifest; getContents
+    // checks the very bytes read.
+    std::string problem = "unreadable";
+    if (FileUtils::getInstance()->getContents(path, font->data)) problem = initFont(*font);
+    if (!font->ok)
+        ENGINE_LOGE("label", "font \"%s\" (for \"%s\") cannot be read (%s); its labels stay blank", path.c_str(),
+                    fontFile.c_str(), problem.c_str());
     Font* result = font->ok ? font.get() : nullptr;
     fonts[path] = std::move(font);
     return result;
@@ -123,6 +135,12 @@ std::vector<std::vector<uint32_t>> breakLines(const std::vector<uint32_t>& text,
 }  // namespace
 
 bool fontAvailable(const std::string& fontFile) { return loadFont(fontFile) != nullptr; }
+
+std::string fontBytesProblem(const std::string& bytes) {
+    Font font;
+    font.data = bytes;
+    return initFont(font);
+}
 
 bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request, TextBitmap& out) {
     out = TextBitmap{};

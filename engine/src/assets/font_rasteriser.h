@@ -28,6 +28,10 @@ struct TextLayoutRequest {
 /// Whether `fontFile` (a name found through FileUtils) loads as a font.
 bool fontAvailable(const std::string& fontFile);
 
+/// Why `bytes` do not load as a font ("" when they do): our bounds check of
+/// the font's tables first, then stb_truetype's own start-up.
+std::string fontBytesProblem(const std::string& bytes);
+
 /// Measures and draws `request` in `fontFile`; false when the font is missing.
 /// An empty text gives a 0 x 0 bitmap unless a box is given.
 bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request, TextBitmap& out);

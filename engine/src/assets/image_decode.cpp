@@ -1,5 +1,9 @@
 #include "assets/image_decode.h"
 
+#include "assets/image_header.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #pragma GCC diagnostic push
@@ -16,9 +20,36 @@
 
 namespace engine {
 
+namespace {
+int gSideLimit = kDefaultImageSideLimit;
+}  // namespace
+
+void setImageSideLimit(int pixels) {
+    gSideLimit = pixels > 0 ? std::min(pixels, kDefaultImageSideLimit) : kDefaultImageSideLimit;
+}
+
+int imageSideLimit() { return gSideLimit; }
+
 bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& error) {
     int w = 0, h = 0, channels = 0;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = "file too large";
+        return false;
+    }
+    // The header is read first, by our own code (stb_image trusts the JPEG
+    // tables it reads even for stbi_info): a small file may claim a huge
+    // image (20000 x 20000 pixels would take 1.6 GB decoded).
+    std::string problem = readImageHeader(bytes, w, h);
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
+    if (w > gSideLimit || h > gSideLimit) {
+        error = std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than the largest texture (" +
+                std::to_string(gSideLimit) + " x " + std::to_string(gSideLimit) + "); not decoded";
+        return false;
+    }
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {

@@ -7,7 +7,17 @@
 
 namespace engine {
 
-/// Decodes `bytes`; false (with `error` set) when the data is no image stb_image knows.
+/// No image with a side longer than this is decoded (pixels).
+constexpr int kDefaultImageSideLimit = 4096;
+/// Lowers the limit to what the graphics device takes (its maximum texture
+/// size, in pixels); never above kDefaultImageSideLimit.
+void setImageSideLimit(int pixels);
+/// The limit in force (pixels).
+int imageSideLimit();
+
+/// Decodes `bytes`; false (with `error` set) when the data is no image
+/// stb_image knows, or one with a side above imageSideLimit() (refused from
+/// its header, before decoding).
 bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& error);
 

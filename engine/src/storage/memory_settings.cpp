@@ -2,14 +2,23 @@
 // same text the SQLite store writes, so both read odd values alike.
 #include "engine/settings.h"
 
+#include "engine/log.h"
+
 #include "storage/value_text.h"
 
 namespace engine {
 
 namespace {
+// The log is touched first so that it outlives the store: a store closed at
+// exit may still have to say that values were lost.
+struct StoreSlot {
+    StoreSlot() { getLogLevel(); }
+    std::unique_ptr<SettingsStore> store;
+};
+
 std::unique_ptr<SettingsStore>& installedStore() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
+    static StoreSlot slot;
+    return slot.store;
 }
 }  // namespace
 

@@ -1,9 +1,13 @@
-// The SQLite settings store. Values live in a memory cache; each set writes
-// its row into an open transaction and flush() commits it. Keys whose row is
-// not yet committed stay marked, so a failed write is retried at the next
-// flush and the game keeps playing on the cached value meanwhile.
+// The SQLite settings store. Values live in a memory cache; set() marks a
+// key and flush() writes every marked key in one transaction. A key whose
+// write failed stays marked, so it is written at the next flush, and the game
+// plays on the cached value meanwhile. A store that could not be opened (the
+// file locked by another program, the folder missing) is opened again at each
+// flush, so nothing played in the meantime is lost.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -23,13 +27,21 @@ namespace {
 
 constexpr const char* kTag = "settings";
 constexpr const char* kFileName = "settings.sqlite";
+constexpr const char* kTable = "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT)";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT)";
+// Before the first frame a lock held by someone else may be waited for a
+// little; later the frame loop must not stall, so a flush waits only briefly
+// and leaves the values for the next one.
+constexpr int kOpenWaitMs = 200;
+constexpr int kFlushWaitMs = 10;
 
 namespace fs = std::filesystem;
 
-bool isCorruption(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
+int primaryCode(int rc) { return rc & 0xff; }
+
+bool isCorruption(int rc) { return primaryCode(rc) == SQLITE_CORRUPT || primaryCode(rc) == SQLITE_NOTADB; }
+
+bool isBusy(int rc) { return primaryCode(rc) == SQLITE_BUSY || primaryCode(rc) == SQLITE_LOCKED; }
 
 // "settings.sqlite.corrupt-YYYYMMDD-HHMMSS" (UTC) next to the file, with a
 // counter when that name is taken, so no earlier copy is ever overwritten.
@@ -47,6 +59,18 @@ fs::path asideName(const fs::path& file) {
     return name;
 }
 
+// What `path` is when it exists and is not a regular file ("" otherwise).
+// Opening a named pipe would block start-up until someone writes to it.
+std::string oddFileKind(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
+}
+
 // True for a missing or empty file and for one that starts as SQLite files do.
 bool hasDatabaseHeader(const fs::path& file) {
     std::error_code ec;
@@ -58,6 +82,11 @@ bool hasDatabaseHeader(const fs::path& file) {
     if (!in) return true;
     in.read(header, sizeof header);
     return in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(statement, column)) : "";
 }
 
 class SqliteSettingsStore : public SettingsStore {
@@ -72,97 +101,154 @@ public:
     void flush() override;
 
 private:
-    enum class OpenResult { Ok, Corrupt, Failed };
+    // Corrupt: damaged or not a database; Foreign: a database whose tables are not ours.
+    enum class OpenResult { Ok, Corrupt, Foreign, Failed };
 
-    OpenResult openDatabase();
+    bool tryOpen(int waitMs);
+    OpenResult openDatabase(int waitMs, std::map<std::string, std::string>& loaded);
+    OpenResult failed(int rc, const std::string& what);
+    bool hasOurShape(int& rc);
     bool moveAside();
     void closeDatabase();
     bool exec(const char* sql, int* rcOut = nullptr);
     void set(const std::string& key, std::string text);
     bool writeRow(const std::string& key);
-    bool beginIfNeeded();
+    void openFailed(const std::string& why);
     void writeFailed(const char* what, int rc);
 
+    fs::path directory_;
     fs::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, std::string> cache_;
-    std::set<std::string> uncommitted_;
-    bool inTransaction_ = false;
-    bool rewriteAll_ = false;  // the open transaction lost rows: write every uncommitted key again
+    std::set<std::string> unsaved_;  // set since the last commit that wrote them
+    std::string openProblem_;        // why the file is not open ("" once it is)
+    std::string lastFailure_;        // the last reason a write failed
+    bool openFailureLogged_ = false;
     bool writeFailureLogged_ = false;
 };
 
-SqliteSettingsStore::SqliteSettingsStore(const std::string& directory) {
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec || !fs::is_directory(directory, ec)) {
-        ENGINE_LOGE(kTag, "cannot use settings folder %s (%s); settings are kept in memory only",
-                    directory.c_str(), ec ? ec.message().c_str() : "not a folder");
-        return;
-    }
-    file_ = fs::path(directory) / kFileName;
-    OpenResult result = openDatabase();
-    if (result == OpenResult::Corrupt) {
-        closeDatabase();
-        cache_.clear();
-        if (moveAside()) result = openDatabase();
-    }
-    if (result != OpenResult::Ok) {
-        if (result == OpenResult::Corrupt)
-            ENGINE_LOGE(kTag, "%s is still unreadable; settings are kept in memory only", file_.c_str());
-        closeDatabase();
-        cache_.clear();
-    }
+SqliteSettingsStore::SqliteSettingsStore(const std::string& directory)
+    : directory_(directory), file_(fs::path(directory) / kFileName) {
+    tryOpen(kOpenWaitMs);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
     // Writes not flushed yet are still worth keeping.
-    if (db_ && !uncommitted_.empty()) flush();
+    flush();
+    if (!unsaved_.empty()) {
+        const std::string& why = db_ ? lastFailure_ : openProblem_;
+        ENGINE_LOGE(kTag, "%zu setting value%s could not be saved to %s (%s) and are lost", unsaved_.size(),
+                    unsaved_.size() == 1 ? "" : "s", file_.c_str(), why.empty() ? "not written" : why.c_str());
+    }
     closeDatabase();
 }
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase() {
+// Opens the file and reads it into the cache; values set meanwhile win over
+// the file's, since they are the newer ones. Each problem is logged once,
+// not at every retry.
+bool SqliteSettingsStore::tryOpen(int waitMs) {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    if (ec || !fs::is_directory(directory_, ec)) {
+        openFailed("cannot use settings folder " + directory_.string() + " (" +
+                   (ec ? ec.message() : std::string("not a folder")) + ")");
+        return false;
+    }
+    for (const fs::path& path : {file_, fs::path(file_.string() + "-journal")}) {
+        std::string kind = oddFileKind(path);
+        if (!kind.empty()) {
+            openFailed(path.string() + " is " + kind + ", not a regular file; it is left alone");
+            return false;
+        }
+    }
+    std::map<std::string, std::string> loaded;
+    OpenResult result = openDatabase(waitMs, loaded);
+    if (result == OpenResult::Corrupt || result == OpenResult::Foreign) {
+        // Logged once: a file that cannot be moved aside is met again at every retry.
+        if (!openFailureLogged_) ENGINE_LOGE(kTag, "%s", openProblem_.c_str());
+        closeDatabase();
+        loaded.clear();
+        if (!moveAside()) return false;
+        result = openDatabase(waitMs, loaded);
+        if (result == OpenResult::Corrupt || result == OpenResult::Foreign)
+            openProblem_ = file_.string() + " is still unreadable";
+    }
+    if (result != OpenResult::Ok) {
+        closeDatabase();
+        openFailed(openProblem_);
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kFlushWaitMs);
+    for (auto& [key, value] : loaded)
+        if (!unsaved_.count(key)) cache_[key] = std::move(value);
+    if (openFailureLogged_)
+        ENGINE_LOGI(kTag, "opened %s at last; %zu kept values go to it now", file_.c_str(), unsaved_.size());
+    openProblem_.clear();
+    openFailureLogged_ = false;
+    ENGINE_LOGD(kTag, "opened %s with %zu values", file_.c_str(), loaded.size());
+    return true;
+}
+
+void SqliteSettingsStore::openFailed(const std::string& why) {
+    openProblem_ = why;
+    if (openFailureLogged_) return;
+    openFailureLogged_ = true;
+    ENGINE_LOGE(kTag, "%s; settings are kept in memory and saved once the file can be opened", why.c_str());
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::failed(int rc, const std::string& what) {
+    if (isCorruption(rc)) {
+        openProblem_ = file_.string() + " is damaged (" + sqlite3_errstr(rc) + " when it " + what + ")";
+        return OpenResult::Corrupt;
+    }
+    if (isBusy(rc))
+        openProblem_ = file_.string() + " is locked by another program";
+    else
+        openProblem_ = "cannot open " + file_.string() + " (" + what + ": " +
+                       (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) + ")";
+    return OpenResult::Failed;
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
+                                                                  std::map<std::string, std::string>& loaded) {
     // SQLite replays or deletes a hot journal before it reads the header, so
     // a file that is plainly no database is caught here, journal untouched.
     if (!hasDatabaseHeader(file_)) {
-        ENGINE_LOGE(kTag, "%s is not a settings database", file_.c_str());
+        openProblem_ = file_.string() + " is not a settings database";
         return OpenResult::Corrupt;
     }
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        ENGINE_LOGE(kTag, "cannot open %s: %s; settings are kept in memory only", file_.c_str(),
-                    db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
-    }
+    if (rc != SQLITE_OK) return failed(rc, "was opened");
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 1000);
+    sqlite3_busy_timeout(db_, waitMs);
 
     // The integrity check comes first: nothing may touch a damaged file.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    bool healthy = rc == SQLITE_OK;
-    if (healthy) {
+    std::string verdict;
+    if (rc == SQLITE_OK) {
         rc = sqlite3_step(check);
-        const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-        healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+        if (rc == SQLITE_ROW) verdict = columnText(check, 0);
     }
     sqlite3_finalize(check);
-    if (!healthy) {
-        if (isCorruption(rc) || rc == SQLITE_ROW) {
-            ENGINE_LOGE(kTag, "%s failed its integrity check (%s)", file_.c_str(),
-                        rc == SQLITE_ROW ? "damaged pages" : sqlite3_errstr(rc));
-            return OpenResult::Corrupt;
-        }
-        ENGINE_LOGE(kTag, "cannot read %s: %s; settings are kept in memory only", file_.c_str(),
-                    sqlite3_errmsg(db_));
-        return OpenResult::Failed;
+    if (rc != SQLITE_ROW) return failed(rc, "was checked");
+    if (verdict != "ok") {
+        openProblem_ = file_.string() + " failed its integrity check (damaged pages)";
+        return OpenResult::Corrupt;
+    }
+    // A table of another shape would block saves (a CHECK, a trigger) or
+    // pile up rows (no primary key): such a file is somebody else's.
+    if (!hasOurShape(rc)) {
+        if (rc != SQLITE_OK) return failed(rc, "was read");
+        openProblem_ = file_.string() + " holds tables of another shape than the settings table";
+        return OpenResult::Foreign;
     }
 
     // Rollback journal with full syncs: a committed value survives a crash or power loss.
     if (!exec("PRAGMA journal_mode=DELETE", &rc) || !exec("PRAGMA synchronous=FULL", &rc) ||
-        !exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT)", &rc)) {
-        if (isCorruption(rc)) return OpenResult::Corrupt;
+        !exec(kCreateTable, &rc)) {
+        if (isCorruption(rc) || isBusy(rc)) return failed(rc, "was prepared");
         // A read-only file can still give its values; writes will fail and be logged then.
         ENGINE_LOGW(kTag, "cannot prepare %s for writing: %s", file_.c_str(), sqlite3_errmsg(db_));
     }
@@ -171,34 +257,44 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase() {
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            const unsigned char* key = sqlite3_column_text(select, 0);
-            const unsigned char* value = sqlite3_column_text(select, 1);
-            if (key && value) {
-                cache_[std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0))] =
-                    std::string(reinterpret_cast<const char*>(value), sqlite3_column_bytes(select, 1));
-            }
+            if (sqlite3_column_type(select, 0) != SQLITE_NULL && sqlite3_column_type(select, 1) != SQLITE_NULL)
+                loaded[columnText(select, 0)] = columnText(select, 1);
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) {
-        if (isCorruption(rc)) {
-            ENGINE_LOGE(kTag, "%s is damaged: %s", file_.c_str(), sqlite3_errstr(rc));
-            return OpenResult::Corrupt;
-        }
-        ENGINE_LOGE(kTag, "cannot read settings from %s: %s; settings are kept in memory only", file_.c_str(),
-                    sqlite3_errmsg(db_));
-        return OpenResult::Failed;
-    }
+    if (rc != SQLITE_DONE) return failed(rc, "was read");
 
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &upsert_,
                             nullptr);
-    if (rc != SQLITE_OK) {
-        ENGINE_LOGE(kTag, "cannot prepare writes to %s: %s; settings are kept in memory only", file_.c_str(),
-                    sqlite3_errmsg(db_));
-        return OpenResult::Failed;
-    }
-    ENGINE_LOGD(kTag, "opened %s with %zu values", file_.c_str(), cache_.size());
+    if (rc != SQLITE_OK) return failed(rc, "was prepared for writing");
     return OpenResult::Ok;
+}
+
+// An empty file, or our one table (with the index of its primary key) and
+// nothing else. `rc` is left at SQLITE_OK unless the schema could not be read.
+bool SqliteSettingsStore::hasOurShape(int& rc) {
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master", -1, &schema, nullptr);
+    if (rc != SQLITE_OK) return false;
+    // Spaces and case aside, the table must be made as we make it.
+    auto canonical = [](const std::string& sql) {
+        std::string out;
+        for (unsigned char c : sql)
+            if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
+        return out;
+    };
+    bool ours = true;
+    while ((rc = sqlite3_step(schema)) == SQLITE_ROW) {
+        std::string type = columnText(schema, 0), name = columnText(schema, 1), sql = columnText(schema, 2);
+        bool table = type == "table" && name == "settings" && canonical(sql) == canonical(kTable);
+        bool keyIndex = type == "index" && name == "sqlite_autoindex_settings_1" &&
+                        sqlite3_column_type(schema, 2) == SQLITE_NULL;
+        if (!table && !keyIndex) ours = false;
+    }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+    return ours;
 }
 
 bool SqliteSettingsStore::moveAside() {
@@ -206,8 +302,7 @@ bool SqliteSettingsStore::moveAside() {
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
-        ENGINE_LOGE(kTag, "cannot move damaged %s aside (%s); leaving it untouched, settings are kept in memory only",
-                    file_.c_str(), ec.message().c_str());
+        openFailed("cannot move damaged " + file_.string() + " aside (" + ec.message() + "); it is left untouched");
         return false;
     }
     fs::path journal = file_.string() + "-journal";
@@ -215,12 +310,11 @@ bool SqliteSettingsStore::moveAside() {
         fs::rename(journal, aside.string() + "-journal", ec);
         if (ec) {
             // A stray journal would be replayed into the fresh file; refuse to go on with it.
-            ENGINE_LOGE(kTag, "cannot move %s aside (%s); settings are kept in memory only", journal.c_str(),
-                        ec.message().c_str());
+            openFailed("cannot move " + journal.string() + " aside (" + ec.message() + ")");
             return false;
         }
     }
-    ENGINE_LOGE(kTag, "damaged settings file moved to %s; starting with empty settings", aside.c_str());
+    ENGINE_LOGE(kTag, "settings file moved to %s; starting with empty settings", aside.c_str());
     return true;
 }
 
@@ -229,7 +323,6 @@ void SqliteSettingsStore::closeDatabase() {
     upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
-    inTransaction_ = false;
 }
 
 bool SqliteSettingsStore::exec(const char* sql, int* rcOut) {
@@ -258,20 +351,7 @@ void SqliteSettingsStore::setBoolForKey(const std::string& key, bool value) {
 
 void SqliteSettingsStore::set(const std::string& key, std::string text) {
     cache_[key] = std::move(text);
-    uncommitted_.insert(key);
-    if (!db_ || rewriteAll_) return;  // the next flush writes it
-    if (!beginIfNeeded() || !writeRow(key)) rewriteAll_ = true;
-}
-
-bool SqliteSettingsStore::beginIfNeeded() {
-    if (inTransaction_) return true;
-    int rc = SQLITE_OK;
-    if (!exec("BEGIN IMMEDIATE", &rc)) {
-        writeFailed("begin a write", rc);
-        return false;
-    }
-    inTransaction_ = true;
-    return true;
+    unsaved_.insert(key);
 }
 
 bool SqliteSettingsStore::writeRow(const std::string& key) {
@@ -289,31 +369,25 @@ bool SqliteSettingsStore::writeRow(const std::string& key) {
 }
 
 void SqliteSettingsStore::flush() {
-    if (!db_ || uncommitted_.empty()) return;
-    if (rewriteAll_ || !inTransaction_) {
-        // A failed statement may have rolled the transaction back: start over with every pending key.
-        if (inTransaction_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        inTransaction_ = false;
-        if (!beginIfNeeded()) return;
-        for (const std::string& key : uncommitted_) {
-            if (!writeRow(key)) {
-                exec("ROLLBACK");
-                inTransaction_ = false;
-                return;
-            }
-        }
-        rewriteAll_ = false;
-    }
+    if (unsaved_.empty()) return;
+    if (!db_ && !tryOpen(kFlushWaitMs)) return;
     int rc = SQLITE_OK;
+    if (!exec("BEGIN IMMEDIATE", &rc)) {
+        writeFailed("begin a write", rc);
+        return;
+    }
+    for (const std::string& key : unsaved_) {
+        if (!writeRow(key)) {
+            if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+            return;
+        }
+    }
     if (!exec("COMMIT", &rc)) {
         writeFailed("save values", rc);
         if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        inTransaction_ = false;
-        rewriteAll_ = true;
         return;
     }
-    inTransaction_ = false;
-    uncommitted_.clear();
+    unsaved_.clear();
     if (writeFailureLogged_) {
         ENGINE_LOGI(kTag, "settings saved to %s again", file_.c_str());
         writeFailureLogged_ = false;
@@ -321,9 +395,11 @@ void SqliteSettingsStore::flush() {
 }
 
 void SqliteSettingsStore::writeFailed(const char* what, int rc) {
+    lastFailure_ = isBusy(rc) ? "locked by another program" : sqlite3_errstr(rc);
     if (writeFailureLogged_) return;
     writeFailureLogged_ = true;
-    ENGINE_LOGE(kTag, "cannot %s in %s: %s; values are kept in memory", what, file_.c_str(), sqlite3_errstr(rc));
+    ENGINE_LOGE(kTag, "cannot %s in %s: %s; values are kept in memory and saved at a later flush", what,
+                file_.c_str(), lastFailure_.c_str());
 }
 
 }  // namespace

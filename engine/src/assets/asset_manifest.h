@@ -1,0 +1,25 @@
+// The asset manifest: the size and SHA-256 of every shipped file, kept as
+// "manifest.txt" in the asset folder. Lines are "<bytes> <sha256> <path>",
+// the path relative to that folder ("gfx/home_bg.jpg"); '#' starts a comment
+// line. A file that does not match its line is treated as missing, so no
+// decoder ever sees a damaged or foreign file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+struct ManifestEntry {
+    uint64_t size = 0;   // bytes
+    std::string sha256;  // 64 lower-case hex digits
+};
+
+/// The entries of a manifest's text, by relative path; malformed lines are skipped.
+std::map<std::string, ManifestEntry> parseManifest(const std::string& text);
+
+/// Why `bytes` are not the file `entry` describes ("" when they are).
+std::string manifestMismatch(const std::string& bytes, const ManifestEntry& entry);
+
+}  // namespace engine
