@@ -28,6 +28,7 @@ public final class DesktopHost {
     static int run(String[] args) {
         boolean headless = false;
         boolean shareOpens = false;
+        boolean endsByItself = false;
         List<String> gameArgs = new ArrayList<>();
         for (String arg : args) {
             if (arg.equals("--share-opens")) {
@@ -35,7 +36,14 @@ public final class DesktopHost {
                 continue;
             }
             if (arg.equals("--headless")) headless = true;
+            if (arg.equals("--frames") || arg.equals("--script") || arg.startsWith("--autoplay")) endsByItself = true;
             gameArgs.add(arg);
+        }
+        if (headless && !endsByItself) {
+            // Without a window nothing else ends the run, as in the game's own program.
+            System.err.println("W/host: --headless without --frames or a driver runs one frame");
+            gameArgs.add("--frames");
+            gameArgs.add("1");
         }
         HostLog.setEcho(true);
         SystemHandler.configure(!headless, shareOpens);
