@@ -30,12 +30,13 @@ public final class HostTests {
 
     public static void main(String[] args) throws Exception {
         if (args.length != 1) {
-            System.err.println("usage: HostTests start-once|autoplay|share-texts|set-rank|background");
+            System.err.println("usage: HostTests start-once|window|autoplay|share-texts|set-rank|background");
             System.exit(2);
         }
         try {
             switch (args[0]) {
                 case "start-once" -> startOnce();
+                case "window" -> window();
                 case "autoplay" -> autoplay();
                 case "share-texts" -> shareTexts();
                 case "set-rank" -> setRank();
@@ -83,6 +84,16 @@ public final class HostTests {
         check(fromOther[0] == 1 && activity.framesDrawn() == frames, "another thread cannot step the game");
         activity.onDestroy();
         check(new GameActivity().onCreate(args("--headless")) == 1, "no new start after the end either");
+    }
+
+    /** In a window: nativeRun opens it, launches the game once and draws it. */
+    private static void window() throws Exception {
+        Path shot = Path.of(newFolder(), "home.png");
+        Run run = runHost(List.of("ENGINE_LOG=debug"), "--frames", "30", "--screenshot", shot.toString(),
+                "--data-dir", newFolder());
+        check(run.status == 0, "the windowed host exits 0, not " + run.status + "\n" + tail(run.output));
+        check(run.count("D/main: engine_start_entry") == 1, "the start entry runs once\n" + tail(run.output));
+        check(Files.isRegularFile(shot) && Files.size(shot) > 1000, "the last frame is saved as " + shot);
     }
 
     /** The whole map through the Java host: 110 levels, 330 stars, exit status 0. */
@@ -183,8 +194,11 @@ public final class HostTests {
     private static void background() {
         System.loadLibrary("nolva_sky");
         GameActivity game = new GameActivity();
-        check(game.onCreate(args("--headless", "--data-dir", newFolder())) == -1, "the game starts");
+        // The options cross as standard UTF-8: the store lands in this very folder.
+        Path data = Path.of(newFolder(), "sky \uD83C\uDF0C");
+        check(game.onCreate(args("--headless", "--data-dir", data.toString())) == -1, "the game starts");
         seconds(game, 1);
+        check(Files.isRegularFile(data.resolve("settings.sqlite")), "the settings store is in " + data);
         check(game.isMusicPlaying(), "the home page plays its music");
         long drawn = game.framesDrawn();
         game.onPause();
