@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/home_page.h"
+#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
@@ -27,11 +28,6 @@
 
 namespace {
 
-constexpr int kPlayFieldTag = 1000;
-constexpr int kUnlockTag = 100;
-constexpr int kPauseTag = 1010;
-constexpr int kAnswerTag = 1030;
-constexpr int kPanelTag = 20;
 // A screen that shows no progress for this long has stalled.
 constexpr int kStallFrames = 60 * 60;
 constexpr int kMaxDragsPerLevel = 40;
@@ -126,7 +122,7 @@ void AutoplayDriver::decide(engine::Scene* scene) {
     if (auto* map = findChild<LevelMap>(scene)) return onMap(map);
     if (auto* game = findChild<GameScene>(scene)) {
         if (closeDialog(game)) return;
-        if (auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kPlayFieldTag))) return onGame(field);
+        if (auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kGameLayerTag))) return onGame(field);
         return fail("game scene without play field");
     }
     if (auto* result = findChild<GameOver>(scene)) return onResult(result);
@@ -135,14 +131,14 @@ void AutoplayDriver::decide(engine::Scene* scene) {
 bool AutoplayDriver::closeDialog(GameScene* game) {
     // A dialog left open over the play field swallows the drags: resume or close it first.
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (auto* pause = dynamic_cast<GamePause*>(game->getChildByTag(kPauseTag))) {
+    if (auto* pause = dynamic_cast<GamePause*>(game->getChildByTag(kPauseDialogTag))) {
         if (!pause->isClosing()) {
             tap(engine::Vec2(win.width / 2, win.height / 2 + 60));
             wait(2);
         }
         return true;
     }
-    if (auto* answer = dynamic_cast<GameShare*>(game->getChildByTag(kAnswerTag))) {
+    if (auto* answer = dynamic_cast<GameShare*>(game->getChildByTag(kAnswerDialogTag))) {
         if (!answer->isClosing()) {
             tap(engine::Vec2(win.width / 2 + 130, win.height / 2 + 170));
             wait(2);
@@ -165,7 +161,7 @@ void AutoplayDriver::onMap(LevelMap* map) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const int last = data->getLastUnlockLevel();
 
-    if (auto* dialog = dynamic_cast<UnlockLayer*>(map->getChildByTag(kUnlockTag))) {
+    if (auto* dialog = dynamic_cast<UnlockLayer*>(map->getChildByTag(kUnlockDialogTag))) {
         if (dialog->isClosing()) return;
         const int need = data->getLevelMenuItemByLevel(data->getLevel()).needStar;
         if (data->getTotalStar() < need) {
@@ -184,8 +180,11 @@ void AutoplayDriver::onMap(LevelMap* map) {
         return;
     }
 
-    if (data->getLevelStar(lastSpot_) > 0 && last >= lastSpot_) return finish();
-    if (last > lastSpot_) return finish();
+    // A level already open but short of 3 stars is played again first.
+    const int replay = firstSpotBelowThreeStars(std::min(last, lastSpot_));
+    if (replay == 0 && data->getLevelStar(lastSpot_) > 0 && last >= lastSpot_) return finish();
+    if (replay == 0 && last > lastSpot_) return finish();
+    const int target = replay ? replay : last;
 
     engine::ScrollView* scroll = map->getScrollView();
     const float containerY = scroll->getInnerContainerPosition().y;
@@ -196,9 +195,9 @@ void AutoplayDriver::onMap(LevelMap* map) {
     }
     if (++stableFrames_ < 3) return;
 
-    auto* spot = map->getContentLayer()->getChildByTag(last);
-    if (!spot) return fail("no spot " + std::to_string(last) + " on the map");
-    const SMenuItem record = data->getLevelMenuItemByLevel(last);
+    auto* spot = map->getContentLayer()->getChildByTag(target);
+    if (!spot) return fail("no spot " + std::to_string(target) + " on the map");
+    const SMenuItem record = data->getLevelMenuItemByLevel(target);
     const engine::Vec2 at = map->getContentLayer()->convertToWorldSpace(record.position);
     const float low = 60, high = win.height - 80;
     if (at.y >= low && at.y <= high) {
@@ -213,6 +212,14 @@ void AutoplayDriver::onMap(LevelMap* map) {
     drag(from, from + engine::Vec2(0, wanted), 20, 6);
     wait(2);
     stableFrames_ = 0;
+}
+
+int AutoplayDriver::firstSpotBelowThreeStars(int upTo) {
+    UserData* data = UserData::getInstance();
+    for (int spot = 1; spot <= upTo; ++spot) {
+        if (!data->isSpecialLevel(spot) && data->getLevelStar(spot) < 3) return spot;
+    }
+    return 0;
 }
 
 void AutoplayDriver::onGame(GameLayer* field) {

@@ -52,6 +52,8 @@ private:
     /// True while a pause or answer dialog is open (it is then resumed or closed).
     bool closeDialog(GameScene* game);
     void onHome(HomePage* home);
+    /// The first level spot up to `upTo` holding fewer than 3 stars, or 0.
+    static int firstSpotBelowThreeStars(int upTo);
     void onMap(LevelMap* map);
     void onGame(GameLayer* field);
     void onResult(GameOver* result);

@@ -1,8 +1,9 @@
-#include "app/full_window.h"
 #include "app/home_page.h"
 
 #include <algorithm>
 
+#include "app/full_window.h"
+#include "app/scene_fade.h"
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "data/user_data.h"
@@ -118,7 +119,7 @@ bool HomePage::onTouchBegan(engine::Touch* /*touch*/) { return true; }
 void HomePage::onTouchEnded(engine::Touch* /*touch*/) { onPlay(); }
 
 void HomePage::onPlay() {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, LevelMap::createScene()));
+    fadeToScene(LevelMap::createScene());
 }
 
 void HomePage::onKeyReleased(int keyCode) {

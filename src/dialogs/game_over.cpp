@@ -1,10 +1,11 @@
-#include "app/full_window.h"
 #include "dialogs/game_over.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "app/full_window.h"
+#include "app/scene_fade.h"
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "bridge/os.h"
@@ -25,10 +26,6 @@
 namespace {
 
 constexpr float kStarSpacing = 37.0f;
-
-void replaceWith(engine::Scene* scene) {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
-}
 
 }  // namespace
 
@@ -64,75 +61,7 @@ bool GameOver::init() {
     data->updateMapLevelMenu(current);
     const int stars = data->getStar();
 
-    auto* row = engine::Node::create();
-    auto* flower = engine::Sprite::create("over_flower.png");
-    flower->setPosition(kStarSpacing, 35);
-    row->addChild(flower);
-
-    for (int i = 0; i < 3; ++i) {
-        const float t = 1.0f + 0.3f * static_cast<float>(i);
-        const engine::Vec2 at(kStarSpacing * static_cast<float>(i), 0);
-
-        auto* glow = engine::Sprite::create("game_starlight_yellow_1.png");
-        glow->setPosition(at);
-        glow->setOpacity(0);
-        glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-        row->addChild(glow);
-
-        auto* empty = engine::Sprite::create("over_star_off.png");
-        empty->setPosition(at);
-        row->addChild(empty);
-
-        auto* full = engine::Sprite::create("over_star_on.png");
-        full->setPosition(at);
-        full->setTag(i);
-        full->setOpacity(0);
-        std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(t)};
-        if (i < stars) steps.push_back(engine::CallFuncN::create([this, i](engine::Node* n) { playStarMusic(n, i); }));
-        steps.push_back(engine::EaseQuinticOut::create(engine::FadeIn::create(0.3f)));
-        full->runAction(engine::Sequence::create(steps));
-
-        glow->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(t), engine::FadeIn::create(0.3f), engine::FadeOut::create(0.3f)}));
-
-        if (i >= stars) {
-            full->setVisible(false);
-            glow->setVisible(false);
-        }
-        row->addChild(full);
-
-        if (stars == 3 && i == 2 && data->getDiamondShow()) {
-            const float d = 1.0f + 0.3f * 3;
-            const engine::Vec2 gemAt(kStarSpacing, 100);
-
-            auto* gemGlow = engine::Sprite::create("over_gem_light.png");
-            gemGlow->setPosition(gemAt);
-            gemGlow->setOpacity(0);
-            gemGlow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-            row->addChild(gemGlow);
-
-            auto* gem = engine::Sprite::create("over_icon_gem.png");
-            gem->setPosition(gemAt);
-            gem->setOpacity(0);
-            row->addChild(gem);
-
-            auto* gemText = engine::Label::createWithTTF("+1", "OliJo-Bold.ttf", 16);
-            gemText->setColor(engine::Color3B(10, 250, 62));
-            gemText->setPosition(67, 98);
-            gemText->setOpacity(0);
-            row->addChild(gemText);
-
-            gem->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(d),
-                 engine::CallFuncN::create([this](engine::Node* n) { playStarMusic(n, 3); }),
-                 engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
-            gemText->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
-            gemGlow->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(0.8f)),
-                 engine::EaseQuinticOut::create(engine::FadeOut::create(0.8f))}));
-        }
-    }
+    engine::Node* row = makeStarRow(stars, stars == 3 && data->getDiamondShow());
 
     auto* background = engine::Sprite::create(stars == 3 ? "over_perfect_bg.jpg" : "over_bg.jpg");
     coverWindow(background);
@@ -145,6 +74,89 @@ bool GameOver::init() {
     title->setPosition(w / 2, h - 120);
     addChild(title);
 
+    addButtons(w, h);
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+engine::Node* GameOver::makeStarRow(int stars, bool gem) {
+    auto* row = engine::Node::create();
+    auto* flower = engine::Sprite::create("over_flower.png");
+    flower->setPosition(kStarSpacing, 35);
+    row->addChild(flower);
+    for (int i = 0; i < 3; ++i) addStar(row, i, i < stars);
+    if (gem) addGem(row);
+    return row;
+}
+
+void GameOver::addStar(engine::Node* row, int i, bool earned) {
+    const float t = 1.0f + 0.3f * static_cast<float>(i);
+    const engine::Vec2 at(kStarSpacing * static_cast<float>(i), 0);
+
+    auto* glow = engine::Sprite::create("game_starlight_yellow_1.png");
+    glow->setPosition(at);
+    glow->setOpacity(0);
+    glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    row->addChild(glow);
+
+    auto* empty = engine::Sprite::create("over_star_off.png");
+    empty->setPosition(at);
+    row->addChild(empty);
+
+    auto* full = engine::Sprite::create("over_star_on.png");
+    full->setPosition(at);
+    full->setTag(i);
+    full->setOpacity(0);
+    std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(t)};
+    if (earned) steps.push_back(engine::CallFuncN::create([this, i](engine::Node* n) { playStarMusic(n, i); }));
+    steps.push_back(engine::EaseQuinticOut::create(engine::FadeIn::create(0.3f)));
+    full->runAction(engine::Sequence::create(steps));
+
+    glow->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(t), engine::FadeIn::create(0.3f), engine::FadeOut::create(0.3f)}));
+
+    if (!earned) {
+        full->setVisible(false);
+        glow->setVisible(false);
+    }
+    row->addChild(full);
+}
+
+void GameOver::addGem(engine::Node* row) {
+    const float d = 1.0f + 0.3f * 3;
+    const engine::Vec2 gemAt(kStarSpacing, 100);
+
+    auto* gemGlow = engine::Sprite::create("over_gem_light.png");
+    gemGlow->setPosition(gemAt);
+    gemGlow->setOpacity(0);
+    gemGlow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    row->addChild(gemGlow);
+
+    auto* gem = engine::Sprite::create("over_icon_gem.png");
+    gem->setPosition(gemAt);
+    gem->setOpacity(0);
+    row->addChild(gem);
+
+    auto* gemText = engine::Label::createWithTTF("+1", "OliJo-Bold.ttf", 16);
+    gemText->setColor(engine::Color3B(10, 250, 62));
+    gemText->setPosition(67, 98);
+    gemText->setOpacity(0);
+    row->addChild(gemText);
+
+    gem->runAction(engine::Sequence::create({engine::DelayTime::create(d),
+                                             engine::CallFuncN::create([this](engine::Node* n) { playStarMusic(n, 3); }),
+                                             engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
+    gemText->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
+    gemGlow->runAction(engine::Sequence::create({engine::DelayTime::create(d),
+                                                 engine::EaseQuinticOut::create(engine::FadeIn::create(0.8f)),
+                                                 engine::EaseQuinticOut::create(engine::FadeOut::create(0.8f))}));
+}
+
+void GameOver::addButtons(float w, float h) {
     auto* next = engine::MenuItemImage::create("over_btn_next.png", "over_btn_next.png", [this] { onNext(); });
     next->setPosition(w / 2, h / 2);
     auto* retry = engine::MenuItemImage::create("over_btn_retry.png", "over_btn_retry.png", [this] { onRetry(); });
@@ -156,11 +168,6 @@ bool GameOver::init() {
     auto* menu = engine::Menu::create({next, retry, share, quit});
     menu->setPosition(0, 0);
     addChild(menu);
-
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    return true;
 }
 
 void GameOver::playStarMusic(engine::Node* /*node*/, int kind) {
@@ -176,17 +183,17 @@ void GameOver::onNext() {
     // Past the last spot there is no level to play: back to the map as before a gate.
     const int current = data->getLevel();
     if (data->isSpecialLevel(current) || current > data->getTotalLevel()) {
-        replaceWith(LevelMap::createScene());
+        fadeToScene(LevelMap::createScene());
         return;
     }
-    replaceWith(GameScene::createScene());
+    fadeToScene(GameScene::createScene());
 }
 
 void GameOver::onRetry() {
     UserData* data = UserData::getInstance();
     data->playBtnEffect();
     data->setLevel(data->getLevel() - 1);
-    replaceWith(GameScene::createScene());
+    fadeToScene(GameScene::createScene());
 }
 
 void GameOver::onShare() {
@@ -199,7 +206,7 @@ void GameOver::onShare() {
 
 void GameOver::onQuit() {
     UserData::getInstance()->playBtnEffect();
-    replaceWith(LevelMap::createScene());
+    fadeToScene(LevelMap::createScene());
 }
 
 void GameOver::onKeyReleased(int keyCode) {

@@ -30,4 +30,11 @@ public:
     void onQuit();
     /// Back key handler.
     void onKeyReleased(int keyCode);
+
+private:
+    // Steps of init: the row of stars (and the gem), the buttons.
+    engine::Node* makeStarRow(int stars, bool gem);
+    void addStar(engine::Node* row, int i, bool earned);
+    void addGem(engine::Node* row);
+    void addButtons(float w, float h);
 };

@@ -1,5 +1,6 @@
 #include "dialogs/game_pause.h"
 
+#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -10,9 +11,6 @@
 #include "game/game_scene.h"
 
 namespace {
-constexpr int kDimmerTag = 10;
-constexpr int kSoundOffTag = 100;
-constexpr int kMusicOffTag = 200;
 }  // namespace
 
 GamePause* GamePause::create() { return engine::createAutoreleased<GamePause>(); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/node_tags.h"
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "bridge/os.h"
@@ -17,8 +18,6 @@
 #include "game/game_scene.h"
 
 namespace {
-constexpr int kDimmerTag = 10;
-constexpr int kPanelTag = 20;
 
 }  // namespace
 

@@ -1,9 +1,11 @@
-#include "app/full_window.h"
 #include "game/game_layer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "app/full_window.h"
+#include "app/node_tags.h"
 #include "data/link_test.h"
 #include "data/user_data.h"
 #include "engine/action.h"
@@ -20,12 +22,6 @@
 
 namespace {
 
-constexpr int kAnswerLabelTag = 10000;
-constexpr int kDoneLightTag = 101;
-constexpr int kRingGlowTag = 1;
-constexpr int kLitTag = 1;
-constexpr int kGlowTag = 2;
-constexpr int kAnswerHandOffset = 1000;
 constexpr uint8_t kRingRestOpacity = 169;
 
 const char* const kFont = "Designosaur-Regular.otf";
@@ -101,10 +97,18 @@ void GameLayer::initLevelLayer() {
     hiddenStars_.clear();
     answerRings_.clear();
 
-    UserData* data = UserData::getInstance();
-    const int spot = data->getLevel();
-    const engine::Size win = winSize();
+    const int spot = UserData::getInstance()->getLevel();
+    addCaptions(spot);
+    loadLevel(spot);
+    addRings();
+    if (spot == 1 && !rings_.empty()) addHelpHand();
+    addAnswerHands();
+    addStars();
+    addHiddenStars();
+}
 
+void GameLayer::addCaptions(int spot) {
+    const engine::Size win = winSize();
     if (spot < 4) {
         const char* text = spot == 1 ? kSpot1Hint : spot == 2 ? "Find the hidden stars." : "Find 3 hidden stars to get a gem!";
         hintLabel_ = engine::Label::createWithTTF(text, kFont, 14);
@@ -119,7 +123,10 @@ void GameLayer::initLevelLayer() {
     answerLabel->setVisible(false);
     answerLabel->setTag(kAnswerLabelTag);
     addChild(answerLabel, 0);
+}
 
+void GameLayer::loadLevel(int spot) {
+    UserData* data = UserData::getInstance();
     const int trueLevel = data->getTrueLevel(spot);
     rings_ = data->getBallMoveByLevel(trueLevel);
     stars_ = data->getBallLightByLevel(trueLevel);
@@ -130,7 +137,9 @@ void GameLayer::initLevelLayer() {
     ringSprites_.clear();
     starSprites_.clear();
     hiddenStarSprites_.clear();
+}
 
+void GameLayer::addRings() {
     for (const SBallMove& ring : rings_) {
         engine::Sprite* sprite = engine::Sprite::create("game_hand.png");
         sprite->setOpacity(kRingRestOpacity);
@@ -145,15 +154,17 @@ void GameLayer::initLevelLayer() {
         sprite->addChild(glow);
         ringSprites_.emplace_back(sprite);
     }
+}
 
-    if (spot == 1 && !rings_.empty()) {
-        helpHand_ = engine::Sprite::create("help_hand.png");
-        helpHand_->setOpacity(0);
-        helpHand_->setAnchorPoint(engine::Vec2(0.1f, 0.8f));
-        helpHand_->setPosition(rings_.front().position);
-        addChild(helpHand_, 0);
-    }
+void GameLayer::addHelpHand() {
+    helpHand_ = engine::Sprite::create("help_hand.png");
+    helpHand_->setOpacity(0);
+    helpHand_->setAnchorPoint(engine::Vec2(0.1f, 0.8f));
+    helpHand_->setPosition(rings_.front().position);
+    addChild(helpHand_, 0);
+}
 
+void GameLayer::addAnswerHands() {
     for (const SBallMove& answer : answerRings_) {
         engine::Sprite* hand = engine::Sprite::create("game_hand_tips.png");
         hand->setVisible(false);
@@ -162,50 +173,41 @@ void GameLayer::initLevelLayer() {
         playLayer_->addChild(hand, 1);
         answerHands_.emplace_back(hand);
     }
+}
 
+engine::Sprite* GameLayer::addStarSprite(const engine::Vec2& p, const char* off, const char* on, const char* glowImage) {
+    engine::Sprite* star = engine::Sprite::create(off);
+    star->setPosition(p);
+    star->setTag(0);
+    playLayer_->addChild(star, 0);
+
+    engine::Sprite* lit = engine::Sprite::create(on);
+    lit->setPosition(centreOf(star));
+    lit->setOpacity(0);
+    lit->setTag(kLitTag);
+    star->addChild(lit);
+
+    engine::Sprite* glow = engine::Sprite::create(glowImage);
+    glow->setPosition(centreOf(star));
+    glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    glow->setOpacity(0);
+    glow->setTag(kGlowTag);
+    star->addChild(glow);
+    return star;
+}
+
+void GameLayer::addStars() {
     for (const engine::Vec2& p : stars_) {
-        engine::Sprite* star = engine::Sprite::create("game_dot_off.png");
-        star->setPosition(p);
-        star->setTag(0);
+        engine::Sprite* star = addStarSprite(p, "game_dot_off.png", "game_dot_on.png", "game_starlight_bule_1.png");
         star->setScale(0.7f);
-        playLayer_->addChild(star, 0);
-
-        engine::Sprite* lit = engine::Sprite::create("game_dot_on.png");
-        lit->setPosition(centreOf(star));
-        lit->setScale(1.0f);
-        lit->setOpacity(0);
-        lit->setTag(kLitTag);
-        star->addChild(lit);
-
-        engine::Sprite* glow = engine::Sprite::create("game_starlight_bule_1.png");
-        glow->setPosition(centreOf(star));
-        glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-        glow->setOpacity(0);
-        glow->setScale(1.0f);
-        glow->setTag(kGlowTag);
-        star->addChild(glow);
         starSprites_.emplace_back(star);
     }
+}
 
+void GameLayer::addHiddenStars() {
     for (const engine::Vec2& p : hiddenStars_) {
-        engine::Sprite* star = engine::Sprite::create("game_star_off.png");
-        star->setPosition(p);
-        star->setTag(0);
+        engine::Sprite* star = addStarSprite(p, "game_star_off.png", "game_star_on.png", "game_starlight_yellow_1.png");
         star->setVisible(false);
-        playLayer_->addChild(star, 0);
-
-        engine::Sprite* lit = engine::Sprite::create("game_star_on.png");
-        lit->setPosition(centreOf(star));
-        lit->setOpacity(0);
-        lit->setTag(kLitTag);
-        star->addChild(lit);
-
-        engine::Sprite* glow = engine::Sprite::create("game_starlight_yellow_1.png");
-        glow->setPosition(centreOf(star));
-        glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-        glow->setOpacity(0);
-        glow->setTag(kGlowTag);
-        star->addChild(glow);
         hiddenStarSprites_.emplace_back(star);
     }
 }
@@ -346,6 +348,19 @@ void GameLayer::update(float dt) {
 
     hintStep(dt);
 
+    const std::size_t lit = updateStars();
+    const int found = updateHiddenStars();
+    const bool complete = lit == starSprites_.size() && lit >= 1;
+    if (complete) {
+        UserData::getInstance()->setStar(found);
+        if (doneShown_ || showAnswer_) return;
+        offerDone();
+    } else if (doneShown_) {
+        withdrawDone();
+    }
+}
+
+std::size_t GameLayer::updateStars() {
     UserData* data = UserData::getInstance();
     std::size_t lit = 0;
     for (const auto& star : starSprites_) {
@@ -359,7 +374,7 @@ void GameLayer::update(float dt) {
                     const char* file = k % 3 == 1   ? "sfx_game_bule_light_1.mp3"
                                        : k % 3 == 2 ? "sfx_game_bule_light_2.mp3"
                                                     : "sfx_game_bule_light_3.mp3";
-                    UserData::getInstance()->playEffect(file);
+                    data->playEffect(file);
                 }
                 ShowDotAction(star.get());
             }
@@ -368,7 +383,10 @@ void GameLayer::update(float dt) {
             HideDotAction(star.get());
         }
     }
+    return lit;
+}
 
+int GameLayer::updateHiddenStars() {
     int found = 0;
     for (const auto& star : hiddenStarSprites_) {
         if (CheckDot(star->getPosition())) {
@@ -384,59 +402,59 @@ void GameLayer::update(float dt) {
             HideStarAction(star.get());
         }
     }
+    return found;
+}
 
-    const bool complete = lit == starSprites_.size() && lit >= 1;
-    if (complete) {
-        data->setStar(found);
-        if (doneShown_ || showAnswer_) return;
-        doneShown_ = true;
-        handTimer_ = 0;
+void GameLayer::offerDone() {
+    doneShown_ = true;
+    handTimer_ = 0;
 
-        doneMenu_->setVisible(true);
-        doneMenu_->stopAllActions();
-        doneMenu_->runAction(engine::FadeIn::create(0.3f));
-        UserData::getInstance()->playEffect("sfx_game_done.mp3");
+    doneMenu_->setVisible(true);
+    doneMenu_->stopAllActions();
+    doneMenu_->runAction(engine::FadeIn::create(0.3f));
+    UserData::getInstance()->playEffect("sfx_game_done.mp3");
 
-        if (data->getLevel() == 1) {
-            doneGlow_->setVisible(true);
-            doneGlow_->setBlendFunc(engine::BlendFunc::ADDITIVE);
-            doneGlow_->runAction(engine::RepeatForever::create(
-                engine::Sequence::create({engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
-            if (hintLabel_) {
-                hintLabel_->setTextColor(kHintDoneColour);
-                hintLabel_->setString(kSpot1Done);
-            }
+    if (UserData::getInstance()->getLevel() == 1) {
+        doneGlow_->setVisible(true);
+        doneGlow_->setBlendFunc(engine::BlendFunc::ADDITIVE);
+        doneGlow_->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+        if (hintLabel_) {
+            hintLabel_->setTextColor(kHintDoneColour);
+            hintLabel_->setString(kSpot1Done);
         }
+    }
 
-        if (engine::Node* light = getChildByTag(kDoneLightTag)) {
-            light->stopAllActions();
-            light->runAction(engine::FadeIn::create(0.3f));
-        } else {
-            engine::Sprite* doneLight = engine::Sprite::create("game_donelight.png");
-            coverWindow(doneLight);
-            doneLight->setOpacity(0);
-            doneLight->runAction(engine::FadeIn::create(0.3f));
-            doneLight->setTag(kDoneLightTag);
-            addChild(doneLight, 0);
-        }
-    } else if (doneShown_) {
-        doneShown_ = false;
-        doneMenu_->stopAllActions();
-        engine::Menu* menu = doneMenu_;
-        doneMenu_->runAction(engine::Sequence::create({
-            engine::FadeOut::create(0.3f),
-            engine::CallFunc::create([this, menu] { setObjVisible(menu, false); }),
-        }));
-        doneGlow_->stopAllActions();
-        doneGlow_->setVisible(false);
-        if (engine::Node* light = getChildByTag(kDoneLightTag)) {
-            light->stopAllActions();
-            light->runAction(engine::FadeOut::create(0.3f));
-        }
-        if (data->getLevel() == 1 && hintLabel_) {
-            hintLabel_->setTextColor(kHintColour);
-            hintLabel_->setString(kSpot1Hint);
-        }
+    if (engine::Node* light = getChildByTag(kDoneLightTag)) {
+        light->stopAllActions();
+        light->runAction(engine::FadeIn::create(0.3f));
+    } else {
+        engine::Sprite* doneLight = engine::Sprite::create("game_donelight.png");
+        coverWindow(doneLight);
+        doneLight->setOpacity(0);
+        doneLight->runAction(engine::FadeIn::create(0.3f));
+        doneLight->setTag(kDoneLightTag);
+        addChild(doneLight, 0);
+    }
+}
+
+void GameLayer::withdrawDone() {
+    doneShown_ = false;
+    doneMenu_->stopAllActions();
+    engine::Menu* menu = doneMenu_;
+    doneMenu_->runAction(engine::Sequence::create({
+        engine::FadeOut::create(0.3f),
+        engine::CallFunc::create([this, menu] { setObjVisible(menu, false); }),
+    }));
+    doneGlow_->stopAllActions();
+    doneGlow_->setVisible(false);
+    if (engine::Node* light = getChildByTag(kDoneLightTag)) {
+        light->stopAllActions();
+        light->runAction(engine::FadeOut::create(0.3f));
+    }
+    if (UserData::getInstance()->getLevel() == 1 && hintLabel_) {
+        hintLabel_->setTextColor(kHintColour);
+        hintLabel_->setString(kSpot1Hint);
     }
 }
 
@@ -563,6 +581,32 @@ void GameLayer::onDraw(const engine::Mat4& transform, uint32_t flags) {
     }
 }
 
+namespace {
+
+// The dashes [first, last) of a dashed line from `start` along `unit` that
+// can touch the window (with a margin for the band's width): the line is
+// clipped to the window rectangle, then widened by one dash period.
+std::pair<int, int> dashesOnWindow(const engine::Vec2& start, const engine::Vec2& unit, float len, int count) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float margin = 4;
+    float t0 = 0, t1 = len;
+    auto clip = [&](float origin, float step, float low, float high) {
+        if (step == 0) return origin >= low && origin <= high;
+        float ta = (low - origin) / step, tb = (high - origin) / step;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        return t0 <= t1;
+    };
+    if (!clip(start.x, unit.x, -margin, win.width + margin) || !clip(start.y, unit.y, -margin, win.height + margin))
+        return {0, 0};
+    const int first = std::max(0, static_cast<int>(std::floor(t0 / 9)) - 1);
+    const int last = std::min(count, static_cast<int>(std::ceil(t1 / 9)) + 1);
+    return {first, std::max(first, last)};
+}
+
+}  // namespace
+
 void GameLayer::drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& offset,
                                engine::Texture2D* texture, const engine::Mat4& transform, uint32_t flags) {
     const float dx = b.x - a.x;
@@ -574,8 +618,12 @@ void GameLayer::drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, con
     const engine::Vec2 g(5 * dx / len, 5 * dy / len);
     const int n = static_cast<int>((len + 4 + 5) / 9);
     const engine::Vec2 end(b.x + offset.x, b.y + offset.y);
+    // Bands are drawn in window coordinates: dashes wholly off the window
+    // are skipped, so a ring dragged far away costs no more than the screen.
+    const auto [first, last] = dashesOnWindow(engine::Vec2(a.x + offset.x, a.y + offset.y),
+                                              engine::Vec2(dx / len, dy / len), len, n);
     GameFunction* function = GameFunction::GetInstance();
-    for (int i = 0; i < n; ++i) {
+    for (int i = first; i < last; ++i) {
         const float fi = static_cast<float>(i);
         const engine::Vec2 p(a.x + offset.x + fi * s.x + fi * g.x, a.y + offset.y + fi * s.y + fi * g.y);
         engine::Vec2 q(s.x + p.x, s.y + p.y);

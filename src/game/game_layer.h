@@ -98,6 +98,21 @@ public:
     bool isHintGiven() const { return hintGiven_; }
 
 private:
+    // Steps of initLevelLayer, in its order.
+    void addCaptions(int spot);
+    void loadLevel(int spot);
+    void addRings();
+    void addHelpHand();
+    void addAnswerHands();
+    engine::Sprite* addStarSprite(const engine::Vec2& p, const char* off, const char* on, const char* glowImage);
+    void addStars();
+    void addHiddenStars();
+    // Steps of update: stars lit, hidden stars found, the done button offered or withdrawn.
+    std::size_t updateStars();
+    int updateHiddenStars();
+    void offerDone();
+    void withdrawDone();
+
     void hintStep(float dt);
     void drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& offset,
                         engine::Texture2D* texture, const engine::Mat4& transform, uint32_t flags);

@@ -1,10 +1,12 @@
-#include "app/full_window.h"
 #include "game/game_scene.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "app/full_window.h"
+#include "app/node_tags.h"
+#include "app/scene_fade.h"
 #include "bridge/analytics.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
@@ -23,24 +25,6 @@
 #include "game/game_layer.h"
 #include "map/level_map.h"
 #include "sky/sky_node.h"
-
-namespace {
-
-constexpr int kButtonMenuTag = 100;
-constexpr int kAnswerButtonTag = 101;
-constexpr int kAnswerGlowTag = 300;
-constexpr int kGameLayerTag = 1000;
-constexpr int kPauseDialogTag = 1010;
-constexpr int kAnswerDialogTag = 1030;
-constexpr int kWiggleActionTag = 200;
-constexpr int kGlowActionTag = 201;
-
-void fadeTo(engine::Scene* scene) {
-    if (!scene) return;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
-}
-
-}  // namespace
 
 engine::Scene* GameScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -183,7 +167,7 @@ void GameScene::resetTipPlayer() {
     if (auto* layer = dynamic_cast<GameLayer*>(getChildByTag(kGameLayerTag))) layer->resetTipPlayer();
 }
 
-void GameScene::gamePauseClose() { fadeTo(LevelMap::createScene()); }
+void GameScene::gamePauseClose() { fadeToScene(LevelMap::createScene()); }
 
 void GameScene::onKeyReleased(int keyCode) {
     if (keyCode == engine::KEY_BACK) gamePauseClose();
@@ -191,5 +175,5 @@ void GameScene::onKeyReleased(int keyCode) {
 
 void GameScene::gameOver() {
     ENGINE_LOGD("main", "GameScene::gameOver");
-    fadeTo(GameOver::createScene());
+    fadeToScene(GameOver::createScene());
 }

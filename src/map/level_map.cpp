@@ -1,4 +1,3 @@
-#include "app/full_window.h"
 #include "map/level_map.h"
 
 #include <algorithm>
@@ -6,7 +5,10 @@
 #include <cstdio>
 #include <map>
 
+#include "app/full_window.h"
 #include "app/home_page.h"
+#include "app/node_tags.h"
+#include "app/scene_fade.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/director.h"
@@ -25,7 +27,6 @@
 #include "sky/sky_node.h"
 
 namespace {
-constexpr int kUnlockTag = 100;
 constexpr float kSpotPitch = 61.0f;    // content height per map entry
 constexpr double kTapSlop = 8.0;       // farther than this is a scroll
 constexpr float kHitRadiusSq = 625.0f; // 25 units around a spot centre
@@ -153,19 +154,19 @@ void LevelMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, u
 }
 
 void LevelMap::goToGameScene(int level) {
-    if (getChildByTag(kUnlockTag)) return;
+    if (getChildByTag(kUnlockDialogTag)) return;
     UserData* data = UserData::getInstance();
     data->setLevel(level);
     if (data->getLevelNeedStar(level) > 0) {
         if (level == data->getLastUnlockLevel()) {
             if (auto* dialog = UnlockLayer::create()) {
-                dialog->setTag(kUnlockTag);
+                dialog->setTag(kUnlockDialogTag);
                 addChild(dialog, 1000);
             }
         }
         return;
     }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, GameScene::createScene()));
+    fadeToScene(GameScene::createScene());
 }
 
 void LevelMap::scrollEvent(engine::ScrollView* /*sender*/, engine::ScrollView::EventType /*type*/) {
@@ -207,7 +208,7 @@ void LevelMap::onTouchEnded(engine::Touch* touch) {
 
 void LevelMap::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, HomePage::createScene()));
+    fadeToScene(HomePage::createScene());
 }
 
 void LevelMap::onDrawPaths(const engine::Mat4& transform, uint32_t flags) {

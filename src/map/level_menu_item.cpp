@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/node_tags.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/director.h"
@@ -10,7 +11,6 @@
 #include "engine/texture.h"
 
 namespace {
-constexpr int kStarsTag = 100;
 }
 
 LevelMenuItem* LevelMenuItem::create() {
@@ -49,7 +49,7 @@ bool LevelMenuItem::initWithID() {
     }
     stars->setPosition(20, 20);
     stars->setVisible(item_.starState);
-    stars->setTag(kStarsTag);
+    stars->setTag(kSpotStarsTag);
     addChild(stars);
 
     levelLabel_ = engine::Label::createWithTTF("0", "OliJo-Bold.ttf", 12, engine::Size(0, 0),
@@ -112,11 +112,11 @@ void LevelMenuItem::updateLevelItemPos() {
     if (spotSprite_) spotSprite_->setPosition(item_.position);
     if (levelLabel_) levelLabel_->setPosition(item_.position);
     if (ringSprite_) ringSprite_->setPosition(item_.position);
-    if (engine::Node* stars = getChildByTag(kStarsTag)) stars->setPosition(item_.position);
+    if (engine::Node* stars = getChildByTag(kSpotStarsTag)) stars->setPosition(item_.position);
 }
 
 void LevelMenuItem::updateStarState() {
-    engine::Node* stars = getChildByTag(kStarsTag);
+    engine::Node* stars = getChildByTag(kSpotStarsTag);
     if (!stars) return;
     stars->setVisible(item_.starState);
     for (int i = 0; i < 3; ++i) {

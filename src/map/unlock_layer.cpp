@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -11,8 +12,6 @@
 #include "engine/sprite.h"
 
 namespace {
-constexpr int kDimmerTag = 10;
-constexpr int kPanelTag = 20;
 
 }  // namespace
 

@@ -146,7 +146,8 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
     }
     const std::vector<std::vector<std::string>> bad = {
         {"--window", "800"}, {"--window", "0x5"}, {"--window", "axb"}, {"--frames", "0"}, {"--frames", "ten"},
-        {"--frames"}, {"--seed", "1.5"}, {"--script", "/no/such/script.txt"}, {"--bogus"}, {"--data-dir", ""},
+        {"--frames"}, {"--seed", "1.5"}, {"--script", "/no/such/script.txt"}, {"--script", "/tmp"}, {"--bogus"},
+        {"--data-dir", ""},
     };
     for (const auto& words : bad) {
         SCOPED_TRACE(words[0] + (words.size() > 1 ? " " + words[1] : ""));

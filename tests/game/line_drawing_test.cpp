@@ -154,6 +154,32 @@ TEST_F(DrawLineTest, LinksAreDashesOfFourWithGapsOfFiveCutAtTheEnd) {
     }
 }
 
+TEST_F(DrawLineTest, ALinkFarOffTheWindowDrawsOnlyTheDashesThatCanShow) {
+    playField(1);
+    const float h = engine::Director::getInstance()->getWinSize().height;
+    // A link wholly on the window keeps every dash; one running a million units
+    // down keeps the first dashes exactly and stops near the bottom edge.
+    ring(0)->setPosition({92, 300});
+    ring(1)->setPosition({92, 10});
+    run().graphics().clear();
+    run().step(1);
+    const std::vector<Strip> near = strips(run().graphics().calls());
+    ring(1)->setPosition({92, -1000000});
+    run().graphics().clear();
+    run().step(1);
+    const std::vector<Strip> far = strips(run().graphics().calls());
+    ASSERT_GE(far.size(), near.size());
+    EXPECT_LE(far.size(), static_cast<std::size_t>(h / 9) + 3);
+    for (std::size_t i = 0; i + 1 < near.size(); ++i) EXPECT_EQ(far[i].xy, near[i].xy) << i;
+    // The dashes beyond the bottom edge are the ones left out.
+    EXPECT_GE(far.back().xy[1], -9 - 4);
+    // A link wholly off the window draws nothing.
+    ring(0)->setPosition({92, -5000});
+    run().graphics().clear();
+    run().step(1);
+    EXPECT_TRUE(strips(run().graphics().calls()).empty());
+}
+
 TEST_F(DrawLineTest, LinksLieAboveTheBackgroundAndBeneathTheRings) {
     playScene(1);
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();

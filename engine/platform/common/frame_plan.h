@@ -41,13 +41,25 @@ public:
 
     bool isLastFrame(uint64_t frame) const { return options_.frames > 0 && frame + 1 >= static_cast<uint64_t>(options_.frames); }
 
-    /// True when the run is over after `frame`; sets the exit status.
+    /// True when the run is over after `frame`; sets the exit status. A run
+    /// cut short (frame count, director end) while a driver is still busy
+    /// fails: the driver did not get to say whether it succeeded.
     bool doneAfter(uint64_t frame, int& status) {
         for (auto& d : options_.drivers) {
             for (auto& f : d->takeScreenshotRequests()) lateScreenshots_.push_back(f);
         }
-        if (isLastFrame(frame)) return true;
-        if (Director::getInstance()->isEnded()) return true;
+        if (isLastFrame(frame) || Director::getInstance()->isEnded()) {
+            for (auto& d : options_.drivers) {
+                if (d->finished()) {
+                    if (d->exitCode() != 0) status = d->exitCode();
+                } else {
+                    ENGINE_LOGE("shell", "the run ended after frame %llu with an input driver unfinished",
+                                static_cast<unsigned long long>(frame));
+                    status = 1;
+                }
+            }
+            return true;
+        }
         if (options_.drivers.empty()) return false;
         for (auto& d : options_.drivers)
             if (!d->finished()) return false;

@@ -1,5 +1,7 @@
 #include "script_driver.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -60,6 +62,12 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
 }
 
 std::unique_ptr<ScriptDriver> ScriptDriver::fromFile(const std::string& file) {
+    // A folder opens as a stream that reads nothing; a pipe would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        ENGINE_LOGE("script", "script \"%s\" is not a file", file.c_str());
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         ENGINE_LOGE("script", "cannot read script \"%s\"", file.c_str());

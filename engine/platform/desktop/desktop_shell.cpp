@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app_launch.h"
+#include "data_dir_lock.h"
+#include "desktop_audio.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -20,7 +22,6 @@
 #include "frame_plan.h"
 #include "render/gles/gles_graphics_device.h"
 #include "sdl_input.h"
-#include "sdl_mixer_audio.h"
 #include "sdl_view.h"
 
 namespace engine {
@@ -78,7 +79,6 @@ RefPtr<SdlView> openView(const std::string& title, const ShellOptions& options) 
 struct DesktopBackEnds {
     RefPtr<SdlView> view;
     std::unique_ptr<GlesGraphicsDevice> device;
-    std::unique_ptr<AudioEngine> audio;
 
     bool install(const AppDescription& app, const ShellOptions& options) {
         view = openView(app.title, options);
@@ -86,9 +86,6 @@ struct DesktopBackEnds {
         device = std::make_unique<GlesGraphicsDevice>();
         if (!device->init()) return false;
         Director::getInstance()->setGraphicsDevice(device.get());
-        audio = createSdlMixerAudio();
-        // Without a device the recording engine stays; the audio back end logged why.
-        if (audio) AudioEngine::setInstance(audio.get());
         FileUtils::getInstance()->setWritablePath(options.dataDir);
         SettingsStore::setInstance(openSqliteSettingsStore(options.dataDir));
         return true;
@@ -101,11 +98,11 @@ struct DesktopBackEnds {
         Director::destroyInstance();
         delete Application::getInstance();
         if (SettingsStore* store = SettingsStore::getInstance()) store->flush();
-        AudioEngine::setInstance(nullptr);
-        audio.reset();
+        stopDesktopAudio();
         device.reset();
         view.reset();
-        SDL_Quit();
+        // Not SDL_Quit: sound stays open until the process ends (see desktop_audio.h).
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
 
@@ -146,7 +143,11 @@ int runFrames(DesktopBackEnds& backEnds, ShellOptions& options) {
         capture.want(plan.beforeFrame(frame));
         if (plan.isLastFrame(frame)) capture.wantLast();
         runFrame(director, view, dt);
-        if (frame == 0) logFirstFrame();
+        if (frame == 0) {
+            logFirstFrame();
+            // Sound starts once the first frame is up; until then the recording engine kept the calls.
+            startDesktopAudio();
+        }
         if (capture.pending())
             ENGINE_LOGW(kTag, "frame %llu was not drawn; screenshot moved to the next one",
                         static_cast<unsigned long long>(frame));
@@ -168,6 +169,13 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
         return 1;
+    }
+    // Before any window or store: a second copy touches nothing.
+    DataDirLock lock(options.dataDir);
+    if (!lock.held()) {
+        ENGINE_LOGE(kTag, "%s", lock.error().c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 3;
     }
     fitDefaultWindow(options);
     DesktopBackEnds backEnds;

@@ -1,7 +1,6 @@
 #include "sdl_mixer_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <map>
@@ -10,12 +9,16 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "mixer_library.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "audio";
+
+// Only called once the library is known to be loaded.
+const MixerLibrary& mix() { return *mixerLibrary(); }
 constexpr int kChannels = 16;
 
 class SdlMixerAudio : public AudioEngine {
@@ -43,14 +46,12 @@ private:
 };
 
 SdlMixerAudio::~SdlMixerAudio() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix().HaltChannel(-1);
+    mix().HaltMusic();
+    if (music_) mix().FreeMusic(music_);
     for (auto& [file, chunk] : effects_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (chunk) mix().FreeChunk(chunk);
+    mix().CloseAudio();
 }
 
 // The full path of an asset, or "" with one line per missing name.
@@ -62,36 +63,36 @@ std::string SdlMixerAudio::lookUp(const std::string& file) {
 
 void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!music_ || musicFile_ != file) {
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
+        mix().HaltMusic();
+        if (music_) mix().FreeMusic(music_);
         music_ = nullptr;
         musicFile_.clear();
         std::string path = lookUp(file);
         if (path.empty()) return;
-        music_ = Mix_LoadMUS(path.c_str());
+        music_ = mix().LoadMUS(path.c_str());
         if (!music_) {
-            ENGINE_LOGW(kTag, "cannot load music %s: %s", path.c_str(), Mix_GetError());
+            ENGINE_LOGW(kTag, "cannot load music %s: %s", path.c_str(), SDL_GetError());
             return;
         }
         musicFile_ = file;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), Mix_GetError());
+    if (mix().PlayMusic(music_, loop ? -1 : 0) != 0) ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), SDL_GetError());
 }
 
 void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {
-    Mix_HaltMusic();
+    mix().HaltMusic();
     if (releaseData && music_) {
-        Mix_FreeMusic(music_);
+        mix().FreeMusic(music_);
         music_ = nullptr;
         musicFile_.clear();
     }
 }
 
-void SdlMixerAudio::pauseBackgroundMusic() { Mix_PauseMusic(); }
+void SdlMixerAudio::pauseBackgroundMusic() { mix().PauseMusic(); }
 
-void SdlMixerAudio::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudio::resumeBackgroundMusic() { mix().ResumeMusic(); }
 
-bool SdlMixerAudio::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlMixerAudio::isBackgroundMusicPlaying() const { return mix().PlayingMusic() && !mix().PausedMusic(); }
 
 Mix_Chunk* SdlMixerAudio::effect(const std::string& file) {
     auto found = effects_.find(file);
@@ -100,8 +101,8 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& file) {
     std::string path = lookUp(file);
     if (!path.empty()) {
         SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
-        chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
-        if (!chunk) ENGINE_LOGW(kTag, "cannot load effect %s: %s", path.c_str(), Mix_GetError());
+        chunk = source ? mix().LoadWAV_RW(source, 1) : nullptr;
+        if (!chunk) ENGINE_LOGW(kTag, "cannot load effect %s: %s", path.c_str(), SDL_GetError());
     }
     effects_[file] = chunk;
     return chunk;
@@ -111,7 +112,7 @@ void SdlMixerAudio::preloadEffect(const std::string& file) { effect(file); }
 
 int SdlMixerAudio::freeChannel() const {
     for (int channel = 0; channel < kChannels; ++channel)
-        if (!Mix_Playing(channel)) return channel;
+        if (!mix().Playing(channel)) return channel;
     return -1;
 }
 
@@ -128,13 +129,13 @@ unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pit
         ENGINE_LOGD(kTag, "no free channel for %s", file.c_str());
         return 0;
     }
-    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    mix().Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
     float p = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(255 * (p > 0 ? 1 - p : 1) + 0.5f);
     auto right = static_cast<Uint8>(255 * (p < 0 ? 1 + p : 1) + 0.5f);
-    Mix_SetPanning(channel, left, right);  // 255/255 removes the panning effect
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), Mix_GetError());
+    mix().SetPanning(channel, left, right);  // 255/255 removes the panning effect
+    if (mix().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
+        ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), SDL_GetError());
         return 0;
     }
     return nextId_++;
@@ -143,19 +144,20 @@ unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pit
 }  // namespace
 
 std::unique_ptr<AudioEngine> createSdlMixerAudio() {
+    if (!mixerLibrary()) return nullptr;
+    // The audio subsystem stays up even when no device opens: quitting it
+    // waits on SDL's device-watching thread, which sleeps a tenth of a second.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ENGINE_LOGI(kTag, "no audio device (%s); sound is off", SDL_GetError());
         return nullptr;
     }
     // Without MP3 support the tune fails to load later, with its own line.
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        ENGINE_LOGI(kTag, "no audio device (%s); sound is off", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix().Init(MIX_INIT_MP3);
+    if (mix().OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        ENGINE_LOGI(kTag, "no audio device (%s); sound is off", SDL_GetError());
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
+    mix().AllocateChannels(kChannels);
     return std::make_unique<SdlMixerAudio>();
 }
 

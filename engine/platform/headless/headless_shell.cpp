@@ -1,7 +1,9 @@
 #include "headless_shell.h"
 
+#include <memory>
 #include <string>
 
+#include "data_dir_lock.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "frame_plan.h"
@@ -19,6 +21,14 @@ int runHeadless(const AppDescription& app, ShellOptions& options) {
     ho.frameHeight = options.windowHeight;
     ho.dataDir = options.dataDir;
     ho.seed = options.seedGiven ? options.seed : 1;
+    std::unique_ptr<DataDirLock> lock;
+    if (!options.dataDir.empty()) {
+        lock = std::make_unique<DataDirLock>(options.dataDir);
+        if (!lock->held()) {
+            ENGINE_LOGE(kTag, "%s", lock->error().c_str());
+            return 3;
+        }
+    }
     int status = 0;
     {
         HeadlessRunner runner(ho);
@@ -32,6 +42,9 @@ int runHeadless(const AppDescription& app, ShellOptions& options) {
             for (auto& f : plan.takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
             for (auto& f : plan.beforeFrame(frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
             runner.step(1);
+            // Nobody reads a program's recordings: keeping them would grow without bound.
+            runner.graphics().clear();
+            runner.audio().clear();
             if (plan.doneAfter(frame, status)) break;
             // Without a window nothing else ends the run.
             if (options.frames <= 0 && options.drivers.empty()) {
