@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "data_dir_lock.h"
 #include "desktop_shell.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -21,6 +22,8 @@ const char* const kProgram = "java com.nolva.ex.DesktopHost";
 
 struct JavaHostSession::Shell {
     ShellOptions options;
+    // Headless only: one game per data directory, as in the game's program.
+    std::unique_ptr<DataDirLock> lock;
     // Headless only: the runner the host steps and what runs around each frame.
     std::unique_ptr<HeadlessRunner> runner;
     std::unique_ptr<FramePlan> plan;
@@ -86,6 +89,14 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
     if (!shell_->options.headless) return -1;  // run() launches once the window exists
 
     ShellOptions& options = shell_->options;
+    if (!options.dataDir.empty()) {
+        shell_->lock = std::make_unique<DataDirLock>(options.dataDir);
+        if (!shell_->lock->held()) {
+            ENGINE_LOGE(kTag, "%s", shell_->lock->error().c_str());
+            destroy();
+            return 3;
+        }
+    }
     HeadlessOptions ho;
     ho.frameWidth = options.windowWidth;
     ho.frameHeight = options.windowHeight;
@@ -128,6 +139,9 @@ int JavaHostSession::step(int frames) {
         for (auto& f : s.plan->takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
         for (auto& f : s.plan->beforeFrame(s.frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
         s.runner->step(1);
+        // Nobody reads the recordings here: keeping them would grow without bound.
+        s.runner->graphics().clear();
+        s.runner->audio().clear();
         int status = 0;
         if (s.plan->doneAfter(s.frame++, status)) {
             s.finished = true;
@@ -181,6 +195,7 @@ void JavaHostSession::destroy() {
         shell_->plan.reset();
         shell_->options.drivers.clear();
         shell_->runner.reset();
+        shell_->lock.reset();
         shell_.reset();
     }
     if (state_ != State::Unloaded) state_ = State::Ended;

@@ -70,8 +70,11 @@ public final class HostTests {
         // a thread other than the game's is refused.
         System.loadLibrary("nolva_sky");
         GameActivity activity = new GameActivity();
-        check(activity.onCreate(args("--headless", "--data-dir", newFolder())) == -1, "the game starts");
+        String data = newFolder();
+        check(activity.onCreate(args("--headless", "--data-dir", data)) == -1, "the game starts");
         activity.step(5);
+        Run second = runHost(List.of(), "--headless", "--frames", "5", "--data-dir", data);
+        check(second.status == 3, "a second host on the same data folder exits 3, not " + second.status);
         long frames = activity.framesDrawn();
         check(frames == 5, "5 frames drawn, not " + frames);
         check(new GameActivity().onCreate(args("--headless")) == 1, "a second start is refused");
