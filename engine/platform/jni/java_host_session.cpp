@@ -93,8 +93,9 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
         shell_->lock = std::make_unique<DataDirLock>(options.dataDir);
         if (!shell_->lock->held()) {
             ENGINE_LOGE(kTag, "%s", shell_->lock->error().c_str());
+            status_ = 3;
             destroy();
-            return 3;
+            return status_;
         }
     }
     HeadlessOptions ho;
@@ -105,11 +106,14 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
     shell_->runner = std::make_unique<HeadlessRunner>(ho);
     FileUtils::getInstance()->setWritablePath(options.dataDir);
     if (!shell_->runner->launch(startingWith(env, activity))) {
+        status_ = 1;
         destroy();
-        return 1;
+        return status_;
     }
     shell_->plan = std::make_unique<FramePlan>(options);
     shell_->plan->startDrivers();
+    if (!options.screenshot.empty())
+        ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options.screenshot.c_str());
     return -1;
 }
 
@@ -199,6 +203,7 @@ void JavaHostSession::destroy() {
         shell_.reset();
     }
     if (state_ != State::Unloaded) state_ = State::Ended;
+    if (status_ < 0) status_ = 0;  // ended by the host: later steps report a finished run
 }
 
 }  // namespace engine
