@@ -6,9 +6,10 @@ import java.util.Map;
 /**
  * The host's activity. On a phone it owns the window and calls the native
  * side from its lifecycle; here DesktopHost plays the system's part. The
- * native methods are the engine's platform layer in libnolva_sky: nativeInit
- * runs the game's start entry with this object. Every call after onCreate
- * must come from the thread that made it (the engine's main thread).
+ * native methods are the engine's platform layer in libnolva_sky: the game's
+ * start entry runs with this object and the caller's JNIEnv, in nativeInit
+ * (headless) or in nativeRun once the window exists. Every call after
+ * onCreate must come from the thread that made it (the engine's main thread).
  */
 public final class GameActivity {
     /** The back key, as the engine numbers it. */
