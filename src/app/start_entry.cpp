@@ -1,11 +1,11 @@
 #include "app/app_delegate.h"
 #include "bridge/analytics.h"
-#include "engine/jni_helper.h"
+#include "bridge/call_helpers.h"
 #include "engine/log.h"
 
 extern "C" void engine_start_entry(void* /*env*/, void* /*thiz*/) {
     ENGINE_LOGD("main", "engine_start_entry");
-    analytics::setJavaVM(engine::getJavaVM());
+    analytics::setJavaVM(helper::javaVM());
     // The desktop build can write its reports to a JSON-lines file.
     analytics::installFromEnvironment();
     // The application base registers itself; it lives until the process ends.

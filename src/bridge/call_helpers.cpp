@@ -12,6 +12,8 @@ const char* const kAnalyticsClass = "com/nolva/ex/GAnalytics";
 
 namespace helper {
 
+void* javaVM() { return engine::getJavaVM(); }
+
 #ifdef ENGINE_HAS_JNI
 
 void callVoid(const char* cls, const char* method) {

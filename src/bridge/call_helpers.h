@@ -5,6 +5,10 @@
 
 namespace helper {
 
+/// The Java VM the engine holds for these calls, as an opaque handle (for the
+/// analytics SDK); null without a host.
+void* javaVM();
+
 /// Calls `method` "()V" on the host class at path `cls`.
 void callVoid(const char* cls, const char* method);
 /// Calls `method` "()Z" on `cls`; true only when the host returned true.

@@ -3,6 +3,9 @@
 // destroyed, so the host can report the player's rank at any time.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 class GameCenter {
 public:
     /// The one object (created on first use).
@@ -28,11 +31,12 @@ public:
     void resetGameCenterAchievements();
 
     /// The rank the host last reported (0 until it reports one).
-    int getRank() const { return rank_; }
-    /// Stores the rank the host reports.
-    void setRank(int rank) { rank_ = rank; }
+    int getRank() const { return rank_.load(std::memory_order_relaxed); }
+    /// Stores the rank the host reports; safe from any thread.
+    void setRank(int rank) { rank_.store(rank, std::memory_order_relaxed); }
 
 private:
     GameCenter() = default;
-    int rank_ = 0;
+    // The host reports from its own threads: one atomic store, no lock.
+    std::atomic<int32_t> rank_{0};
 };

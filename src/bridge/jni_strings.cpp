@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef ENGINE_HAS_JNI
 
@@ -39,34 +40,12 @@ jstring CStr2Jstring(JNIEnv* env, const char* text) {
 }
 
 char* Jstring2CStr(JNIEnv* env, jstring s) {
-    if (env == nullptr || s == nullptr) return nullptr;
-    jclass stringClass = env->GetObjectClass(s);
-    if (engine::clearPendingException(env, "Jstring2CStr: class") || stringClass == nullptr) return nullptr;
-    jmethodID getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
-    env->DeleteLocalRef(stringClass);
-    if (engine::clearPendingException(env, "Jstring2CStr: getBytes") || getBytes == nullptr) return nullptr;
-    jstring charset = env->NewStringUTF("UTF-8");
-    if (engine::clearPendingException(env, "Jstring2CStr: charset") || charset == nullptr) return nullptr;
-    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(s, getBytes, charset));
-    env->DeleteLocalRef(charset);
-    if (engine::clearPendingException(env, "Jstring2CStr: bytes") || bytes == nullptr) return nullptr;
-
-    char* result = nullptr;
-    const jsize length = env->GetArrayLength(bytes);
-    if (length > 0) {
-        jbyte* elements = env->GetByteArrayElements(bytes, nullptr);
-        if (elements != nullptr) {
-            result = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-            if (result != nullptr) {
-                std::memcpy(result, elements, static_cast<size_t>(length));
-                result[length] = '\0';
-            }
-            // Read only: nothing to copy back.
-            env->ReleaseByteArrayElements(bytes, elements, JNI_ABORT);
-        }
-        engine::clearPendingException(env, "Jstring2CStr: elements");
-    }
-    env->DeleteLocalRef(bytes);
+    std::string bytes;
+    if (!engine::javaStringToUtf8(env, s, bytes) || bytes.empty()) return nullptr;
+    auto* result = static_cast<char*>(std::malloc(bytes.size() + 1));
+    if (result == nullptr) return nullptr;
+    std::memcpy(result, bytes.data(), bytes.size());
+    result[bytes.size()] = '\0';
     return result;
 }
 

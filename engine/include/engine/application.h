@@ -23,4 +23,5 @@ public:
 
 /// The game's start entry, called once by the shell before launching.
 /// `env` is the host's JNIEnv* (null without a Java host); `thiz` is ignored.
-extern "C" void engine_start_entry(void* env, void* thiz);
+/// Visible: the library a Java host loads exports it (everything else is hidden).
+extern "C" __attribute__((visibility("default"))) void engine_start_entry(void* env, void* thiz);

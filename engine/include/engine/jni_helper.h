@@ -7,6 +7,8 @@
 // left with an exception pending.
 #pragma once
 
+#include <string>
+
 #ifdef ENGINE_HAS_JNI
 #include <jni.h>
 #else
@@ -55,5 +57,10 @@ bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char*
 /// Clears a pending Java exception, logging it at debug priority with
 /// `context`; true when there was one.
 bool clearPendingException(JNIEnv* env, const char* context);
+
+/// The text of `s` as standard UTF-8 bytes (String.getBytes("UTF-8"), not
+/// JNI's modified UTF-8, so characters outside the basic multilingual plane
+/// arrive intact) in `out`; false when `s` is null or the VM fails.
+bool javaStringToUtf8(JNIEnv* env, jstring s, std::string& out);
 
 }  // namespace engine

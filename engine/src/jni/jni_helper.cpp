@@ -103,22 +103,39 @@ bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char*
     return true;
 }
 
-}  // namespace engine
-
-// The phone's host loads the game as a shared library; the VM arrives here
-// before the start entry runs.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    engine::setJavaVM(vm);
-    return JNI_VERSION_1_6;
+bool javaStringToUtf8(JNIEnv* env, jstring s, std::string& out) {
+    out.clear();
+    if (env == nullptr || s == nullptr) return false;
+    jclass stringClass = env->GetObjectClass(s);
+    if (clearPendingException(env, "javaStringToUtf8: class") || stringClass == nullptr) return false;
+    jmethodID getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
+    env->DeleteLocalRef(stringClass);
+    if (clearPendingException(env, "javaStringToUtf8: getBytes") || getBytes == nullptr) return false;
+    // The charset name is plain ASCII, so JNI's own conversion is exact here.
+    jstring charset = env->NewStringUTF("UTF-8");
+    if (clearPendingException(env, "javaStringToUtf8: charset") || charset == nullptr) return false;
+    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(s, getBytes, charset));
+    env->DeleteLocalRef(charset);
+    if (clearPendingException(env, "javaStringToUtf8: bytes") || bytes == nullptr) return false;
+    const jsize length = env->GetArrayLength(bytes);
+    out.resize(static_cast<size_t>(length));
+    if (length > 0) env->GetByteArrayRegion(bytes, 0, length, reinterpret_cast<jbyte*>(out.data()));
+    const bool copied = !clearPendingException(env, "javaStringToUtf8: copy");
+    env->DeleteLocalRef(bytes);
+    if (!copied) out.clear();
+    return copied;
 }
-
-namespace engine {
 
 #else  // no JDK at build time: there is never a VM to talk to
 
 JNIEnv* getJNIEnv() { return nullptr; }
 
 bool clearPendingException(JNIEnv*, const char*) { return false; }
+
+bool javaStringToUtf8(JNIEnv*, jstring, std::string& out) {
+    out.clear();
+    return false;
+}
 
 bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                          const char*) {

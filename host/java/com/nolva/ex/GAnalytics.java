@@ -1,6 +1,6 @@
 package com.nolva.ex;
 
-/** Test host: the analytics tracker. */
+/** The analytics tracker. The desktop has no tracker service: it writes what it would send to the log. */
 public final class GAnalytics {
     private GAnalytics() {}
 

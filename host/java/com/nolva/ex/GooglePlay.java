@@ -1,13 +1,17 @@
 package com.nolva.ex;
 
-/** Test host: the games service. Answers of the boolean methods can be set by the tests. */
+/**
+ * The games service: sign-in, leaderboards, achievements. The desktop has no
+ * such service: every call is recorded (HostLog) and the answers of the
+ * boolean methods are the ones set last (signed out by default).
+ */
 public final class GooglePlay {
-    private static boolean signedIn = false;
-    private static boolean showResult = true;
+    private static volatile boolean signedIn = false;
+    private static volatile boolean showResult = true;
 
     private GooglePlay() {}
 
-    /** The native side keeps the player's rank. */
+    /** The native side keeps the player's rank; any thread may call it. */
     public static native void setRank(long rank);
 
     /** Reports a rank the way the service's callback would. */

@@ -3,10 +3,15 @@ package com.nolva.ex;
 import java.util.ArrayList;
 import java.util.List;
 
-/** What the test host's classes received, in order, for the native tests to read back. */
+/**
+ * What the host's classes received, in order: the desktop host's stand-in
+ * for the phone's services. Tests read the calls back; the desktop host also
+ * echoes them to stderr, the way the phone's classes would write to its log.
+ */
 public final class HostLog {
     private static final List<String[]> calls = new ArrayList<>();
     private static boolean throwNext = false;
+    private static volatile boolean echo = false;
 
     private HostLog() {}
 
@@ -16,10 +21,21 @@ public final class HostLog {
         call[0] = method;
         System.arraycopy(args, 0, call, 1, args.length);
         calls.add(call);
+        if (echo) System.err.println("I/host: " + String.join(" | ", call));
         if (throwNext) {
             throwNext = false;
             throw new IllegalStateException("host failure in " + method);
         }
+    }
+
+    /** Writes one line to the host's log (stderr) when echoing is on. */
+    static void print(String line) {
+        if (echo) System.err.println("I/host: " + line);
+    }
+
+    /** Echoes every recorded call to stderr from now on (the desktop host turns it on). */
+    public static void setEcho(boolean on) {
+        echo = on;
     }
 
     /** Makes the next recorded call throw once it has been recorded. */
@@ -35,6 +51,15 @@ public final class HostLog {
     /** The last call (method, then arguments), or null when there was none. */
     public static synchronized String[] last() {
         return calls.isEmpty() ? null : calls.get(calls.size() - 1).clone();
+    }
+
+    /** Every call recorded so far whose method is `method`, oldest first. */
+    public static synchronized List<String[]> callsTo(String method) {
+        List<String[]> found = new ArrayList<>();
+        for (String[] call : calls) {
+            if (call[0].equals(method)) found.add(call.clone());
+        }
+        return found;
     }
 
     /** Forgets every call and any pending failure. */

@@ -1,0 +1,209 @@
+#include "java_host_session.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "data_dir_lock.h"
+#include "desktop_shell.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "frame_plan.h"
+#include "headless_runner.h"
+#include "shell_options.h"
+
+namespace engine {
+
+namespace {
+const char* const kTag = "JavaHost";
+const char* const kProgram = "java com.nolva.ex.DesktopHost";
+}  // namespace
+
+struct JavaHostSession::Shell {
+    ShellOptions options;
+    // Headless only: one game per data directory, as in the game's program.
+    std::unique_ptr<DataDirLock> lock;
+    // Headless only: the runner the host steps and what runs around each frame.
+    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<FramePlan> plan;
+    uint64_t frame = 0;
+    bool finished = false;  // the drivers, the frame count or the game ended the run
+    bool backgrounded = false;
+};
+
+JavaHostSession& JavaHostSession::instance() {
+    // Never destroyed: the host may call in until the process ends.
+    static auto* session = new JavaHostSession();
+    return *session;
+}
+
+JavaHostSession::JavaHostSession() = default;
+JavaHostSession::~JavaHostSession() = default;
+
+void JavaHostSession::setApp(AppDescription app) {
+    app_ = std::move(app);
+    if (state_ == State::Unloaded) state_ = State::Loaded;
+}
+
+AppDescription JavaHostSession::startingWith(JNIEnv* env, jobject activity) const {
+    AppDescription app = app_;
+    app.start = [start = app_.start, env, activity](void*, void*) {
+        ENGINE_LOGD(kTag, "start entry with the host's JNIEnv %p and activity %p", static_cast<void*>(env),
+                    static_cast<void*>(activity));
+        if (start) start(env, activity);
+    };
+    return app;
+}
+
+int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::string>& args) {
+    if (state_ != State::Loaded) {
+        // The start entry runs once per process, and the game's objects live until it ends.
+        ENGINE_LOGE(kTag, state_ == State::Unloaded ? "nativeInit before the library was loaded"
+                                                    : "the game was started already; it runs once per process");
+        return 1;
+    }
+    std::vector<std::string> argStore;
+    argStore.reserve(args.size() + 1);
+    argStore.push_back(kProgram);
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    auto shell = std::make_unique<Shell>();
+    std::string error;
+    const std::string& folder = app_.dataFolderName;
+    if (!parseShellOptions(static_cast<int>(argStore.size()), argv.data(), folder, shell->options, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(kProgram, folder).c_str());
+        return 2;
+    }
+    if (shell->options.help) {
+        std::fputs(shellUsage(kProgram, folder).c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    thread_ = std::this_thread::get_id();
+    state_ = State::Created;
+    shell_ = std::move(shell);
+    if (!shell_->options.headless) return -1;  // run() launches once the window exists
+
+    ShellOptions& options = shell_->options;
+    if (!options.dataDir.empty()) {
+        shell_->lock = std::make_unique<DataDirLock>(options.dataDir);
+        if (!shell_->lock->held()) {
+            ENGINE_LOGE(kTag, "%s", shell_->lock->error().c_str());
+            status_ = 3;
+            destroy();
+            return status_;
+        }
+    }
+    HeadlessOptions ho;
+    ho.frameWidth = options.windowWidth;
+    ho.frameHeight = options.windowHeight;
+    ho.dataDir = options.dataDir;
+    ho.seed = options.seedGiven ? options.seed : 1;
+    shell_->runner = std::make_unique<HeadlessRunner>(ho);
+    FileUtils::getInstance()->setWritablePath(options.dataDir);
+    if (!shell_->runner->launch(startingWith(env, activity))) {
+        status_ = 1;
+        destroy();
+        return status_;
+    }
+    shell_->plan = std::make_unique<FramePlan>(options);
+    shell_->plan->startDrivers();
+    if (!options.screenshot.empty())
+        ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options.screenshot.c_str());
+    return -1;
+}
+
+int JavaHostSession::run(JNIEnv* env, jobject activity) {
+    if (state_ != State::Created || !shell_ || shell_->options.headless || thread_ != std::this_thread::get_id()) {
+        ENGINE_LOGE(kTag, "nativeRun needs a window game made by nativeInit on this thread");
+        return 1;
+    }
+    status_ = runDesktop(startingWith(env, activity), shell_->options);
+    state_ = State::Ended;
+    return status_;
+}
+
+bool JavaHostSession::steppable(const char* what) {
+    if (state_ == State::Created && shell_ && shell_->runner && thread_ == std::this_thread::get_id()) return true;
+    // The engine is not thread-safe: only the thread that made the game may drive it.
+    ENGINE_LOGE(kTag, "%s needs a headless game made by nativeInit on this thread", what);
+    return false;
+}
+
+int JavaHostSession::step(int frames) {
+    if (state_ == State::Ended) return status_;
+    if (!steppable("nativeStep")) return 1;
+    Shell& s = *shell_;
+    if (s.finished) return status_;
+    for (int i = 0; i < frames; ++i) {
+        for (auto& f : s.plan->takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
+        for (auto& f : s.plan->beforeFrame(s.frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
+        s.runner->step(1);
+        // Nobody reads the recordings here: keeping them would grow without bound.
+        s.runner->graphics().clear();
+        s.runner->audio().clear();
+        int status = 0;
+        if (s.plan->doneAfter(s.frame++, status)) {
+            s.finished = true;
+            status_ = status;
+            return status_;
+        }
+    }
+    return -1;
+}
+
+void JavaHostSession::touch(TouchAction action, const Vec2& at) {
+    if (!steppable("nativeTouch")) return;
+    switch (action) {
+        case TouchAction::Down: shell_->runner->touchDown(at); break;
+        case TouchAction::Move: shell_->runner->touchMove(at); break;
+        case TouchAction::Up: shell_->runner->touchUp(at); break;
+    }
+}
+
+void JavaHostSession::key(int keyCode) {
+    if (steppable("nativeKey")) shell_->runner->keyRelease(keyCode);
+}
+
+void JavaHostSession::pause() {
+    if (!steppable("nativePause") || shell_->backgrounded) return;
+    shell_->backgrounded = true;
+    shell_->runner->enterBackground();
+}
+
+void JavaHostSession::resume() {
+    if (!steppable("nativeResume") || !shell_->backgrounded) return;
+    shell_->backgrounded = false;
+    shell_->runner->enterForeground();
+}
+
+uint64_t JavaHostSession::framesDrawn() {
+    return steppable("nativeFramesDrawn") ? Director::getInstance()->getTotalFrames() : 0;
+}
+
+bool JavaHostSession::musicPlaying() {
+    return steppable("nativeMusicPlaying") && AudioEngine::getInstance()->isBackgroundMusicPlaying();
+}
+
+void JavaHostSession::destroy() {
+    if (state_ == State::Created && thread_ != std::this_thread::get_id()) {
+        ENGINE_LOGE(kTag, "nativeDestroy needs the thread that made the game");
+        return;
+    }
+    if (shell_) {
+        // Drivers may point into the game's scenes: they go first, then the engine.
+        shell_->plan.reset();
+        shell_->options.drivers.clear();
+        shell_->runner.reset();
+        shell_->lock.reset();
+        shell_.reset();
+    }
+    if (state_ != State::Unloaded) state_ = State::Ended;
+    if (status_ < 0) status_ = 0;  // ended by the host: later steps report a finished run
+}
+
+}  // namespace engine

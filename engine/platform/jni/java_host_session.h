@@ -1,0 +1,70 @@
+// The one game a Java host runs in its process: the shell options given to
+// the activity's nativeInit, and either a headless runner that the host
+// steps frame by frame or a desktop window that nativeRun runs.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app_description.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class JavaHostSession {
+public:
+    enum class TouchAction { Down = 0, Move = 1, Up = 2 };
+
+    static JavaHostSession& instance();
+
+    /// Keeps the game's description (from JNI_OnLoad).
+    void setApp(AppDescription app);
+
+    /// Parses the options and, headless, launches the game; the start entry
+    /// gets `env` and `activity`. -1 when ready, else the status to exit with.
+    int init(JNIEnv* env, jobject activity, const std::vector<std::string>& args);
+    /// In a window: launches the game once the window exists (the start entry
+    /// gets `env` and `activity`) and runs it to the end; the exit status.
+    int run(JNIEnv* env, jobject activity);
+    /// Headless: up to `frames` frames; -1 while the run goes on, else its exit status.
+    int step(int frames);
+    /// A touch in design units (origin bottom left).
+    void touch(TouchAction action, const Vec2& at);
+    /// Presses and releases the key `keyCode`.
+    void key(int keyCode);
+    void pause();
+    void resume();
+    /// Frames the director has drawn since the launch.
+    uint64_t framesDrawn();
+    bool musicPlaying();
+    /// Ends the game; the process cannot start another.
+    void destroy();
+
+private:
+    JavaHostSession();
+    ~JavaHostSession();
+    JavaHostSession(const JavaHostSession&) = delete;
+    JavaHostSession& operator=(const JavaHostSession&) = delete;
+
+    /// True when the game runs headless on the calling thread; otherwise logs
+    /// that `what` was refused.
+    bool steppable(const char* what);
+    /// The game's description with a start hook that passes `env` and `activity` on.
+    AppDescription startingWith(JNIEnv* env, jobject activity) const;
+
+    struct Shell;
+    enum class State { Unloaded, Loaded, Created, Ended };
+
+    AppDescription app_;
+    State state_ = State::Unloaded;
+    std::thread::id thread_;
+    std::unique_ptr<Shell> shell_;
+    int status_ = -1;
+};
+
+}  // namespace engine
