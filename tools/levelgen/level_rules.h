@@ -23,7 +23,10 @@ inline constexpr float kJudgeWidth = 320.0f, kJudgeHeight = 568.0f;
 
 /// Random ring layouts measured per level for the chance of uncovering a hidden star.
 inline constexpr int kChanceSamples = 4000;
-/// Highest share of those layouts that may uncover any one hidden star of a generated level.
+/// Highest share of those layouts that may uncover any one hidden star of a generated level:
+/// the upper quartile of the designed levels' twelve hidden stars (2.7 % to 32.2 %). Their
+/// median (11.7 %) is out of reach for six-ring levels, whose rings alone cover a point
+/// inside the sky in about 10 % of layouts.
 inline constexpr double kChanceBound = 0.187;
 
 /// One level as the game holds it after parsing: design units, y up.
