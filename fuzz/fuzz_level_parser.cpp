@@ -1,48 +1,34 @@
-// Feeds arbitrary text to the level definition and answer parsers: the input
-// is split at its first newline into an answer string and a definition string
-// (an input without a newline is given to both). Nothing may crash, hang or
-// trip a sanitizer; whatever is read must be readable back.
+// Feeds arbitrary text to the level text parser, the one the game and
+// tools/levelgen share: the input is split at its first newline into an
+// answer string and a definition string (an input without a newline is given
+// to both). Nothing may crash, hang or trip a sanitizer; every ring keeps the id
+// of its place.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
-#include "data/user_data.h"
-#include "engine/director.h"
-#include "headless_runner.h"
-
-namespace {
-
-engine::HeadlessRunner* runner = nullptr;
-int calls = 0;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    runner = new engine::HeadlessRunner();
-    runner->initEngineOnly();
-    return 0;
-}
+#include "data/level_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The tables only grow; start over now and then so memory stays flat.
-    if (++calls % 2000 == 0) UserData::resetInstance();
-    UserData* user = UserData::getInstance();
-
-    std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text(reinterpret_cast<const char*>(data), size);
     std::string answer = text, definition = text;
     if (auto nl = text.find('\n'); nl != std::string::npos) {
         answer = text.substr(0, nl);
         definition = text.substr(nl + 1);
     }
+    LevelTables tables;
+    const engine::Size win(320, 568);
     const int level = 500;
-    user->initTipByStr(level, answer);
-    user->initMapByStr(level, definition);
+    tables.readAnswer(level, answer, win);
+    tables.readDefinition(level, definition, win);
 
-    // Read everything back: links must name values we can hold.
-    size_t total = 0;
-    for (const auto& ring : user->getBallMoveByLevel(level)) total += ring.links.size();
-    for (const auto& ring : user->getBallMoveTipByLevel(level)) total += ring.links.size();
-    total += user->getBallLightByLevel(level).size() + user->getBallStarByLevel(level).size();
+    const auto rings = tables.rings(level);
+    for (size_t k = 0; k < rings.size(); ++k) {
+        if (rings[k].id != 1000 + static_cast<int>(k)) std::abort();
+    }
+    size_t total = tables.stars(level).size() + tables.hiddenStars(level).size();
+    for (const auto& ring : tables.answerRings(level)) total += ring.links.size();
     (void)total;
     return 0;
 }

@@ -8,10 +8,12 @@
 #endif
 
 // The link criterion compares tangent lengths from both ends to a circle of
-// radius 5 around p. Near an end the roots go NaN and the comparison is false
+// radius 5 (the band) around p. Near an end the roots go NaN and the comparison is false
 // on purpose: the ring-radius test covers the ends.
 bool isDotLinked(const engine::Vec2& p, const std::vector<SBallMove>& rings,
-                 const std::function<bool(int id, engine::Vec2& position, float& width)>& ringAt) {
+                 const std::function<bool(int id, engine::Vec2& position, float& width)>& ringAt, float margin) {
+    const float band = 5.0f - margin;
+    const float band2 = band * band;
     for (const SBallMove& ring : rings) {
         engine::Vec2 a;
         float w = 0.0f;
@@ -19,7 +21,7 @@ bool isDotLinked(const engine::Vec2& p, const std::vector<SBallMove>& rings,
         const float dax = a.x - p.x;
         const float day = a.y - p.y;
         const float dA2 = dax * dax + day * day;
-        const float r = w / 2.0f + 5.0f - 3.0f;
+        const float r = w / 2.0f + 5.0f - 3.0f - margin;
         if (dA2 <= r * r) return true;
         for (int v : ring.links) {
             engine::Vec2 b;
@@ -31,7 +33,7 @@ bool isDotLinked(const engine::Vec2& p, const std::vector<SBallMove>& rings,
             const float dbx = b.x - p.x;
             const float dby = b.y - p.y;
             const float dB2 = dbx * dbx + dby * dby;
-            const float D = std::sqrt(dA2 - 25.0f) + std::sqrt(dB2 - 25.0f) - std::sqrt(L2);
+            const float D = std::sqrt(dA2 - band2) + std::sqrt(dB2 - band2) - std::sqrt(L2);
             if (D < 0.0f) return true;
         }
     }

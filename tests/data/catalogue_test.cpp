@@ -1,5 +1,7 @@
-// The built-in catalogue as the game loads it: the designed levels, and the
-// whole catalogue run through the level checks with the game's link test.
+// The built-in catalogue as the game loads it: the designed levels verbatim,
+// one reading shared by the game and the level checks, the checks passing on
+// the committed catalogue and catching planted faults, and, apart from those,
+// whether regenerating on this toolchain gives the committed text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,8 +9,11 @@
 
 #include "catalogue.h"
 #include "data/level_catalogue.h"
+#include "data/level_text.h"
 #include "data_fixture.h"
+#include "level_rules.h"
 #include "level_validator.h"
+#include "level_writer.h"
 
 namespace {
 
@@ -16,23 +21,58 @@ std::vector<std::string> strings(const std::array<const char*, kCatalogueLevels>
     return std::vector<std::string>(table.begin(), table.end());
 }
 
+std::vector<std::string> definitions() { return strings(levelDefinitionStrings()); }
+std::vector<std::string> answers() { return strings(levelAnswerStrings()); }
+
+bool reports(const levelgen::CatalogueReport& report, const std::string& level, const std::string& what) {
+    for (const std::string& p : report.problems) {
+        if (p.find(level) == 0 && p.find(what) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Group `g` of a level string and the text around it.
+struct Split {
+    std::string before, group, after;
+};
+Split splitGroup(const std::string& text, int g) {
+    size_t from = 0;
+    for (int k = 0; k < g; ++k) from = text.find('#', from) + 1;
+    const size_t to = text.find('#', from);
+    return {text.substr(0, from), text.substr(from, to - from), to == std::string::npos ? "" : text.substr(to)};
+}
+
+std::vector<engine::Vec2> levelPoints(const std::string& group) {
+    std::vector<engine::Vec2> points;
+    forEachDefinitionElement(group, [&](int, int, const std::string& chunk) { points.push_back(readLevelElement(chunk)); });
+    return points;
+}
+
+// Replaces group `g` of both strings of a level (the answer keeps its own ring group when g is 1).
+void replaceGroup(std::string& text, int g, const std::vector<engine::Vec2>& points) {
+    Split s = splitGroup(text, g);
+    text = s.before + levelgen::formatPoints(points) + s.after;
+}
+
+// The first generated level with the most links.
+int busiestGeneratedLevel() {
+    int best = 0;
+    size_t most = 0;
+    for (int lv = 1; lv <= kCatalogueLevels; ++lv) {
+        const size_t links = levelPoints(splitGroup(definitions()[lv - 1], 3).group).size();
+        if (!levelgen::isFixedLevel(lv) && links > most) {
+            most = links;
+            best = lv;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 class CatalogueTest : public DataTest {
 protected:
     void SetUp() override { start(false); }
-
-    // The catalogue's geometry exactly as UserData holds it.
-    std::vector<levelgen::LevelGeometry> loaded() {
-        std::vector<levelgen::LevelGeometry> levels(kCatalogueLevels);
-        for (int i = 0; i < kCatalogueLevels; ++i) {
-            levels[i].stars = data().getBallLightByLevel(i + 1);
-            levels[i].rings = data().getBallMoveByLevel(i + 1);
-            levels[i].hidden = data().getBallStarByLevel(i + 1);
-            levels[i].answer = data().getBallMoveTipByLevel(i + 1);
-        }
-        return levels;
-    }
 };
 
 TEST_F(CatalogueTest, DesignedLevelsAreLoadedAsWritten) {
@@ -65,73 +105,143 @@ TEST_F(CatalogueTest, DesignedLevelsAreLoadedAsWritten) {
     EXPECT_TRUE(data().getBallMoveByLevel(111).empty());
 }
 
-TEST_F(CatalogueTest, EveryLevelPassesTheCatalogueChecks) {
-    const auto report = levelgen::validateCatalogue(strings(levelDefinitionStrings()),
-                                                    strings(levelAnswerStrings()), loaded());
+TEST_F(CatalogueTest, TheChecksReadEachLevelExactlyAsTheGameHoldsIt) {
+    // The game's window here is 320 x 568, the window the checks judge in.
+    for (int lv = 1; lv <= kCatalogueLevels; ++lv) {
+        levelgen::LevelGeometry geo;
+        EXPECT_TRUE(levelgen::geometryFromText(definitions()[lv - 1], answers()[lv - 1], 320, 568, geo)) << lv;
+        EXPECT_EQ(geo.stars, data().getBallLightByLevel(lv)) << lv;
+        EXPECT_EQ(geo.hidden, data().getBallStarByLevel(lv)) << lv;
+        const auto rings = data().getBallMoveByLevel(lv), tips = data().getBallMoveTipByLevel(lv);
+        ASSERT_EQ(geo.rings.size(), rings.size()) << lv;
+        ASSERT_EQ(geo.answer.size(), tips.size()) << lv;
+        for (size_t k = 0; k < rings.size(); ++k) {
+            EXPECT_EQ(geo.rings[k].position, rings[k].position) << lv;
+            EXPECT_EQ(geo.rings[k].links, rings[k].links) << lv;
+            EXPECT_EQ(geo.answer[k].position, tips[k].position) << lv;
+            EXPECT_EQ(geo.answer[k].links, tips[k].links) << lv;
+        }
+    }
+}
+
+TEST_F(CatalogueTest, TheCommittedCataloguePassesEveryCheck) {
+    // Shape table, designed rows, answers with margin, starts that give nothing away,
+    // hidden stars that take finding, and the rising curve.
+    const auto report = levelgen::validateCatalogue(definitions(), answers());
     std::printf("%s\n", report.summary().c_str());
     for (const std::string& p : report.problems) ADD_FAILURE() << p;
     EXPECT_EQ(report.levelsChecked, 110);
     EXPECT_TRUE(report.shapeTableMatches);
 }
 
-TEST_F(CatalogueTest, EveryLevelHoldsOnShortAndTallScreens) {
+TEST_F(CatalogueTest, EveryAnswerHoldsWithMarginOnShortAndTallScreens) {
     // The layout of a level moves with the window height; its answer must not depend on it.
     for (int height : {960, 1386}) {
         start(false, height);
         for (int level = 1; level <= kCatalogueLevels; ++level) {
             const auto tips = data().getBallMoveTipByLevel(level);
             for (const engine::Vec2& p : data().getBallLightByLevel(level)) {
-                EXPECT_TRUE(levelgen::isLit(p, tips)) << "level " << level << " height " << height;
+                EXPECT_TRUE(levelgen::isLit(p, tips, levelgen::kMargin)) << "level " << level << " height " << height;
             }
             for (const engine::Vec2& p : data().getBallStarByLevel(level)) {
-                EXPECT_TRUE(levelgen::isLit(p, tips)) << "level " << level << " height " << height;
+                EXPECT_TRUE(levelgen::isLit(p, tips, levelgen::kMargin)) << "level " << level << " height " << height;
             }
         }
     }
 }
 
-TEST_F(CatalogueTest, TheChecksCatchABrokenCatalogue) {
-    auto defs = strings(levelDefinitionStrings());
-    auto answers = strings(levelAnswerStrings());
-    const auto levels = loaded();
+TEST(CatalogueChecks, CatchABrokenCatalogue) {
+    const auto defs = definitions();
+    const auto tips = answers();
 
     // An answer ring moved away from its links leaves stars dark.
-    auto moved = levels;
-    for (SBallMove& r : moved[4].answer) r.position = r.position + engine::Vec2(0, 60);
-    auto report = levelgen::validateCatalogue(defs, answers, moved);
-    EXPECT_FALSE(report.problems.empty());
+    auto moved = tips;
+    std::vector<engine::Vec2> ring = levelPoints(splitGroup(moved[4], 1).group);
+    for (engine::Vec2& p : ring) p.y = p.y < 400 ? p.y + 120 : p.y - 120;
+    replaceGroup(moved[4], 1, ring);
+    auto report = levelgen::validateCatalogue(defs, moved);
+    EXPECT_TRUE(reports(report, "level 5:", "answer leaves")) << report.summary();
     EXPECT_TRUE(report.shapeTableMatches);
 
     // Start positions equal to the answer solve the level at once.
-    auto solved = levels;
-    solved[8].rings = solved[8].answer;
-    EXPECT_FALSE(levelgen::validateCatalogue(defs, answers, solved).problems.empty());
+    auto solved = defs;
+    replaceGroup(solved[8], 1, levelPoints(splitGroup(tips[8], 1).group));
+    EXPECT_TRUE(reports(levelgen::validateCatalogue(solved, tips), "level 9:", "solved at the start"));
 
     // A star more in one level breaks the shape table.
     auto extra = defs;
     extra[60] = "(300,300)" + extra[60];
-    report = levelgen::validateCatalogue(extra, answers, levels);
-    EXPECT_FALSE(report.shapeTableMatches);
+    EXPECT_FALSE(levelgen::validateCatalogue(extra, tips).shapeTableMatches);
 
     // Three decimals, a point off the sky, a changed designed level.
     for (auto edit : {std::make_pair(20, std::string("(100.125,300)")), std::make_pair(30, std::string("(20,300)")),
                       std::make_pair(0, std::string("(379,392)"))}) {
         auto changed = defs;
         changed[edit.first].replace(0, changed[edit.first].find(')') + 1, edit.second);
-        EXPECT_FALSE(levelgen::validateCatalogue(changed, answers, levels).problems.empty()) << edit.second;
+        EXPECT_FALSE(levelgen::validateCatalogue(changed, tips).problems.empty()) << edit.second;
     }
 }
 
-TEST_F(CatalogueTest, TheEdgesOfTheSkyAreInBoundsAndJustBeyondAreNot) {
-    const auto answers = strings(levelAnswerStrings());
-    const auto levels = loaded();
+TEST(CatalogueChecks, RefuseAGeneratedStartThatGivesAStarAway) {
+    // Ring 0 of level 5 starts on one of its stars, on a hidden star, or 22.5 units
+    // (45 level units) beside a star: dark in the game, but within the margin.
+    const auto tips = answers();
+    const std::vector<engine::Vec2> stars = levelPoints(splitGroup(definitions()[4], 0).group);
+    const std::vector<engine::Vec2> hidden = levelPoints(splitGroup(definitions()[4], 2).group);
+    const engine::Vec2 star = stars[0];
+    const engine::Vec2 beside(star.x + (star.x < 320 ? 45.0f : -45.0f), star.y);
+    for (const engine::Vec2& spot : {star, hidden[1], beside}) {
+        auto defs = definitions();
+        std::vector<engine::Vec2> starts = levelPoints(splitGroup(defs[4], 1).group);
+        starts[0] = spot;
+        replaceGroup(defs[4], 1, starts);
+        EXPECT_TRUE(reports(levelgen::validateCatalogue(defs, tips), "level 5:", "start gives away"))
+            << spot.x << "," << spot.y;
+    }
+}
+
+TEST(CatalogueChecks, RefuseAGeneratedHiddenStarThatIsFoundByChance) {
+    // A hidden star moved to the middle of the busiest generated level's answer link.
+    const int lv = busiestGeneratedLevel();
+    ASSERT_GT(lv, 0);
+    auto defs = definitions();
+    auto tips = answers();
+    const std::vector<engine::Vec2> rings = levelPoints(splitGroup(tips[lv - 1], 1).group);
+    const std::vector<engine::Vec2> links = levelPoints(splitGroup(defs[lv - 1], 3).group);
+    double worst = 0;
+    std::vector<engine::Vec2> worstHidden;
+    for (const engine::Vec2& link : links) {
+        if (link.x == link.y) continue;
+        const engine::Vec2 mid = (rings[static_cast<size_t>(link.x)] + rings[static_cast<size_t>(link.y)]) / 2.0f;
+        std::vector<engine::Vec2> hidden = levelPoints(splitGroup(defs[lv - 1], 2).group);
+        hidden[0] = {std::round(mid.x), std::round(mid.y)};
+        auto planted = defs[lv - 1], plantedAnswer = tips[lv - 1];
+        replaceGroup(planted, 2, hidden);
+        replaceGroup(plantedAnswer, 2, hidden);
+        levelgen::LevelGeometry geo;
+        levelgen::geometryFromText(planted, plantedAnswer, 320, 568, geo);
+        const double chance = levelgen::chanceOfUncovering(geo)[0];
+        if (chance > worst) {
+            worst = chance;
+            worstHidden = hidden;
+        }
+    }
+    ASSERT_GT(worst, levelgen::kChanceBound) << "no spot in level " << lv << " makes a fair test";
+    replaceGroup(defs[lv - 1], 2, worstHidden);
+    replaceGroup(tips[lv - 1], 2, worstHidden);
+    const auto report = levelgen::validateCatalogue(defs, tips);
+    EXPECT_TRUE(reports(report, "level " + std::to_string(lv) + ":", "hidden star 1 is uncovered by chance"));
+}
+
+TEST(CatalogueChecks, TheEdgesOfTheSkyAreInBoundsAndJustBeyondAreNot) {
+    const auto tips = answers();
     auto outOfBounds = [&](const std::string& ring) {
-        auto defs = strings(levelDefinitionStrings());
+        auto defs = definitions();
         std::string& text = defs[50];
         const size_t ringsAt = text.find('#') + 1;
         text.replace(ringsAt, text.find(')', ringsAt) + 1 - ringsAt, ring);
         int count = 0;
-        for (const std::string& p : levelgen::validateCatalogue(defs, answers, levels).problems) {
+        for (const std::string& p : levelgen::validateCatalogue(defs, tips).problems) {
             count += p.find("out of bounds") != std::string::npos;
         }
         return count;
@@ -144,22 +254,17 @@ TEST_F(CatalogueTest, TheEdgesOfTheSkyAreInBoundsAndJustBeyondAreNot) {
     EXPECT_EQ(outOfBounds("(300,792.01)"), 1);
 }
 
-TEST_F(CatalogueTest, LinksNamingNoRingAreReportedWhateverTheirNumbers) {
-    const auto levels = loaded();
-    // The game's reading keeps a link whose second ring is missing; the checks still refuse it.
+TEST(CatalogueChecks, ReportLinksNamingNoRingWhateverTheirNumbers) {
+    // The game keeps a link whose second ring is missing; the checks still refuse it.
     const std::pair<const char*, bool> cases[] = {
         {"(-1,0)", false}, {"(0,-3)", true}, {"(99999999999,0)", false}, {"(0,99999999999)", false}, {"(9,0)", false}};
     for (const auto& [link, readable] : cases) {
-        auto defs = strings(levelDefinitionStrings());
-        auto answers = strings(levelAnswerStrings());
-        for (auto* text : {&defs[50], &answers[50]}) text->insert(text->rfind('#') + 1, link);
-        bool reported = false;
-        for (const std::string& p : levelgen::validateCatalogue(defs, answers, levels).problems) {
-            reported = reported || p.find("link names no ring") != std::string::npos;
-        }
-        EXPECT_TRUE(reported) << link;
+        auto defs = definitions();
+        auto tips = answers();
+        for (auto* text : {&defs[50], &tips[50]}) text->insert(text->rfind('#') + 1, link);
+        EXPECT_TRUE(reports(levelgen::validateCatalogue(defs, tips), "level 51:", "link names no ring")) << link;
         levelgen::LevelGeometry geometry;
-        EXPECT_EQ(levelgen::geometryFromText(defs[50], answers[50], 320, 568, geometry), readable) << link;
+        EXPECT_EQ(levelgen::geometryFromText(defs[50], tips[50], 320, 568, geometry), readable) << link;
     }
 }
 
@@ -177,8 +282,11 @@ TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
     EXPECT_EQ(be32(20), 80);
 }
 
-TEST_F(CatalogueTest, TheCommittedCatalogueIsTheGeneratorsOutput) {
+// Not a check of the levels (those above protect players): whether the generator, built
+// with this toolchain, still writes the committed text. Another toolchain may round
+// atan2, sin and cos differently and fail here while every level is valid.
+TEST(CatalogueReproducibility, RegeneratingOnThisToolchainGivesTheCommittedText) {
     const levelgen::Catalogue fresh = levelgen::generateCatalogue(levelgen::kCatalogueSeed);
-    EXPECT_EQ(fresh.definitions, strings(levelDefinitionStrings()));
-    EXPECT_EQ(fresh.answers, strings(levelAnswerStrings()));
+    EXPECT_EQ(fresh.definitions, definitions());
+    EXPECT_EQ(fresh.answers, answers());
 }

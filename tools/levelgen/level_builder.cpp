@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "level_text.h"
-#include "level_validator.h"
+#include "level_rules.h"
+#include "level_writer.h"
 
 namespace levelgen {
 
@@ -28,7 +28,7 @@ struct P {
 P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
 P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
 P operator*(P a, double s) { return {a.x * s, a.y * s}; }
-double len(P a) { return std::hypot(a.x, a.y); }
+double len(P a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 double dist(P a, P b) { return len(a - b); }
 
 double segmentDistance(P p, P a, P b) {
@@ -199,20 +199,111 @@ std::vector<engine::Vec2> vecs(const std::vector<P>& ps) {
     return out;
 }
 
-std::string linksText(const std::vector<std::pair<int, int>>& links) {
-    std::string out;
-    for (auto [a, b] : links) out += "(" + std::to_string(a) + "," + std::to_string(b) + ")";
-    return out;
+
+// Parses a draft the way the game will (judging window).
+LevelGeometry geometryOf(const LevelDraft& d) {
+    LevelGeometry geo;
+    geometryFromText(definitionText(d), answerText(d), kJudgeWidth, kJudgeHeight, geo);
+    return geo;
+}
+
+// Chance that random layouts uncover each hidden star at `spots`, for the draft's links.
+std::vector<double> chanceAt(const LevelDraft& base, const std::vector<P>& spots, int samples) {
+    LevelDraft d = base;
+    d.hidden = vecs(spots);
+    d.starts = d.answer;
+    return chanceOfUncovering(geometryOf(d), samples);
+}
+
+// The bound the generator aims below, leaving room for another toolchain's last bits.
+constexpr double kChanceAim = kChanceBound - 0.005;
+// Candidate spots tried per hidden star, and the quick estimate that ranks them.
+constexpr int kHiddenCandidates = 8;
+constexpr int kQuickSamples = 250;
+
+// Hidden stars: under rings more often early on, on links more often later; of a few
+// candidate spots each takes the one least likely to be uncovered by chance.
+bool placeHiddenStars(const std::vector<P>& rings, const std::vector<std::pair<int, int>>& edges,
+                      const std::vector<P>& stars, std::set<int> ringsWithStar, double progress, Rng& rng,
+                      const LevelDraft& draft, std::vector<P>& hidden) {
+    const double underChance = 0.45 - 0.25 * progress;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<P> taken = stars;
+        taken.insert(taken.end(), hidden.begin(), hidden.end());
+        double best = 2.0;
+        P bestSpot;
+        int bestRing = -1;
+        for (int c = 0; c < kHiddenCandidates; ++c) {
+            P p;
+            bool ok = false;
+            int ring = -1;
+            if (rng.chance(underChance)) {
+                const int k = rng.below(static_cast<int>(rings.size()));
+                ok = !ringsWithStar.count(k) && spotUnderRing(rings, k, taken, 44, rng, p);
+                if (ok) ring = k;
+            }
+            for (int tries = 0; !ok && tries < 20; ++tries) {
+                ok = spotOnLink(rings, edges[rng.below(static_cast<int>(edges.size()))], taken, 44, rng, p);
+            }
+            if (!ok) continue;
+            const double chance = chanceAt(draft, {p}, kQuickSamples)[0];
+            if (chance < best) {
+                best = chance;
+                bestSpot = p;
+                bestRing = ring;
+            }
+        }
+        if (best > kChanceAim) return false;
+        if (bestRing >= 0) ringsWithStar.insert(bestRing);
+        hidden.push_back(bestSpot);
+    }
+    for (double chance : chanceAt(draft, hidden, kChanceSamples)) {
+        if (chance > kChanceAim) return false;
+    }
+    return true;
+}
+
+// How hard a start looks, for ranking: a crossing weighs like 250 units of travel.
+double startScore(const Difficulty& d) { return d.crossings + d.travel / 250.0; }
+
+// Start positions: on screen, apart, away from their answers, lighting nothing. Of a few such
+// layouts the level takes the one whose rank among them matches its place on the map.
+bool placeStarts(const std::vector<P>& rings, double progress, Rng& rng, LevelDraft& out) {
+    constexpr int kChoices = 16;
+    std::vector<std::pair<double, std::vector<engine::Vec2>>> choices;
+    for (int tries = 0; tries < 2000 && static_cast<int>(choices.size()) < kChoices; ++tries) {
+        std::vector<P> starts;
+        for (size_t k = 0; k < rings.size(); ++k) {
+            P p;
+            int guard = 0;
+            do {
+                p = rounded(randomRingSpot(rng));
+            } while ((!farFrom(p, starts, 115) || dist(p, rings[k]) < 150) && ++guard < 300);
+            if (guard >= 300) break;
+            starts.push_back(p);
+        }
+        if (starts.size() != rings.size() || !spreadOut(starts, 0.45)) continue;
+        out.starts = vecs(starts);
+        const LevelGeometry geo = geometryOf(out);
+        if (litAtStart(geo) > 0) continue;
+        choices.push_back({startScore(difficultyOf(geo)), out.starts});
+    }
+    if (choices.empty()) return false;
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto pick = static_cast<size_t>(std::lround(progress * static_cast<double>(choices.size() - 1)));
+    out.starts = choices[pick].second;
+    return true;
 }
 
 }  // namespace
 
 std::string definitionText(const LevelDraft& d) {
-    return formatPoints(d.stars) + "#" + formatPoints(d.starts) + "#" + formatPoints(d.hidden) + "#" + linksText(d.links);
+    return formatPoints(d.stars) + "#" + formatPoints(d.starts) + "#" + formatPoints(d.hidden) + "#" + formatLinks(d.links);
 }
 
 std::string answerText(const LevelDraft& d) {
-    return formatPoints(d.stars) + "#" + formatPoints(d.answer) + "#" + formatPoints(d.hidden) + "#" + linksText(d.links);
+    return formatPoints(d.stars) + "#" + formatPoints(d.answer) + "#" + formatPoints(d.hidden) + "#" + formatLinks(d.links);
 }
 
 bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& out) {
@@ -285,77 +376,30 @@ bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& 
         stars.push_back(p);
     }
 
-    // Hidden stars: under rings more often early on, on links more often later.
-    std::vector<P> hidden;
-    const double underChance = 0.45 - 0.25 * progress;
-    for (int h = 0; h < 3; ++h) {
-        std::vector<P> taken = stars;
-        taken.insert(taken.end(), hidden.begin(), hidden.end());
-        P p;
-        bool ok = false;
-        if (rng.chance(underChance)) {
-            const int k = rng.below(shape.rings);
-            ok = !ringsWithStar.count(k) && spotUnderRing(rings, k, taken, 44, rng, p);
-            if (ok) ringsWithStar.insert(k);
-        }
-        for (int tries = 0; !ok && tries < 20; ++tries) {
-            ok = spotOnLink(rings, edges[rng.below(static_cast<int>(edges.size()))], taken, 44, rng, p);
-        }
-        if (!ok) return false;
-        hidden.push_back(p);
-    }
-
     // Links in their written order, with the self link somewhere among them.
     std::vector<std::pair<int, int>> links = edges;
     if (shape.selfLink) {
         const int ring = edges[rng.below(static_cast<int>(edges.size()))].first;
         links.insert(links.begin() + rng.below(static_cast<int>(links.size()) + 1), {ring, ring});
     }
-
     out.stars = vecs(stars);
-    out.hidden = vecs(hidden);
     out.answer = vecs(rings);
     out.links = links;
 
-    // Start positions: on screen, apart, away from their answers, leaving most stars dark.
-    const int maxLit = shape.stars / 3;
-    for (int tries = 0; tries < 2000; ++tries) {
-        std::vector<P> starts;
-        for (int k = 0; k < shape.rings; ++k) {
-            P p;
-            int guard = 0;
-            do {
-                p = rounded(randomRingSpot(rng));
-            } while ((!farFrom(p, starts, 115) || dist(p, rings[k]) < 150) && ++guard < 300);
-            if (guard >= 300) break;
-            starts.push_back(p);
-        }
-        if (static_cast<int>(starts.size()) != shape.rings || !spreadOut(starts, 0.45)) continue;
-        out.starts = vecs(starts);
-        LevelGeometry geo;
-        if (!geometryFromText(definitionText(out), answerText(out), 320, 568, geo)) return false;
-        int lit = 0;
-        for (const engine::Vec2& s : geo.stars) lit += isLit(s, geo.rings) ? 1 : 0;
-        if (lit <= maxLit) return true;
-    }
-    return false;
+    std::vector<P> hidden;
+    if (!placeHiddenStars(rings, edges, stars, ringsWithStar, progress, rng, out, hidden)) return false;
+    out.hidden = vecs(hidden);
+    return placeStarts(rings, progress, rng, out);
 }
 
 std::string checkDraft(const LevelDraft& draft) {
     const std::string def = definitionText(draft), ans = answerText(draft);
-    // Two window heights: the catalogue must hold on every phone.
+    // Three window heights: the catalogue must hold on every phone.
     for (float height : {480.0f, 568.0f, 693.0f}) {
         LevelGeometry geo;
-        if (!geometryFromText(def, ans, 320, height, geo)) return "text does not read back";
-        for (const engine::Vec2& p : geo.stars) {
-            if (!isLit(p, geo.answer)) return "answer leaves a star dark";
-        }
-        for (const engine::Vec2& p : geo.hidden) {
-            if (!isLit(p, geo.answer)) return "answer leaves a hidden star off the links";
-        }
-        bool solved = true;
-        for (const engine::Vec2& p : geo.stars) solved = solved && isLit(p, geo.rings);
-        if (solved) return "solved at the start";
+        if (!geometryFromText(def, ans, kJudgeWidth, height, geo)) return "text does not read back";
+        if (!answerLightsAllWithMargin(geo)) return "answer leaves a star or hidden star without margin";
+        if (litAtStart(geo) > 0) return "start gives a star away";
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // Builds one level of a given shape: answer positions for the rings, links
-// between them, stars on the links (and a few under rings), hidden stars, and
-// scrambled start positions. All in level units (x right, y down).
+// between them, stars on the links (and a few under rings), hidden stars that
+// random layouts seldom uncover, and start positions that light nothing, as
+// hard as the level's place on the map asks. All in level units (x right, y down).
 #pragma once
 
 #include <string>
@@ -31,8 +32,8 @@ std::string answerText(const LevelDraft& draft);
 /// `progress` runs from 0 (first level) to 1 (last) and sets how demanding the level is.
 bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& out);
 
-/// Checks a built level the way the game will read it, with safety margins;
-/// empty when it is fine, otherwise the reason.
+/// Checks a built level the way the game will read it, at three window heights, with the margin
+/// of level_rules.h; empty when it is fine, otherwise the reason.
 std::string checkDraft(const LevelDraft& draft);
 
 }  // namespace levelgen

@@ -3,6 +3,7 @@
 //   levelgen --write src/data/level_catalogue.cpp   build, check, write
 //   levelgen --check                                 build and check only
 //   levelgen --print 12                              show one level's strings
+//   levelgen --report                                difficulty curve and secrets of the built-in catalogue
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "catalogue.h"
+#include "catalogue_report.h"
+#include "data/level_catalogue.h"
 #include "level_validator.h"
 
 using namespace levelgen;
@@ -17,8 +20,16 @@ using namespace levelgen;
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: levelgen [--seed N] (--write FILE | --check | --print LEVEL)\n");
+    std::fprintf(stderr, "usage: levelgen [--seed N] (--write FILE | --check | --print LEVEL | --report)\n");
     return 2;
+}
+
+int report() {
+    const auto& defs = levelDefinitionStrings();
+    const auto& answers = levelAnswerStrings();
+    const std::vector<std::string> d(defs.begin(), defs.end()), a(answers.begin(), answers.end());
+    std::printf("%s", catalogueReport(d, a).c_str());
+    return 0;
 }
 
 }  // namespace
@@ -37,6 +48,8 @@ int main(int argc, char** argv) {
             print = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--check")) {
             check = true;
+        } else if (!std::strcmp(argv[i], "--report")) {
+            return report();
         } else {
             return usage();
         }
@@ -49,14 +62,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<LevelGeometry> levels(catalogue.definitions.size());
-    for (size_t i = 0; i < levels.size(); ++i) {
-        geometryFromText(catalogue.definitions[i], catalogue.answers[i], 320, 568, levels[i]);
-    }
-    const CatalogueReport report = validateCatalogue(catalogue.definitions, catalogue.answers, levels);
-    for (const std::string& p : report.problems) std::fprintf(stderr, "%s\n", p.c_str());
-    std::printf("%s\n", report.summary().c_str());
-    if (!report.problems.empty()) return 1;
+    const CatalogueReport result = validateCatalogue(catalogue.definitions, catalogue.answers);
+    for (const std::string& p : result.problems) std::fprintf(stderr, "%s\n", p.c_str());
+    std::printf("%s\n", result.summary().c_str());
+    if (!result.problems.empty()) return 1;
 
     if (!write.empty()) {
         std::ofstream file(write, std::ios::binary);
