@@ -37,7 +37,7 @@ protected:
         HomePage::resetFirstInit();
         reports_.reports.clear();
         analytics::setSink(&reports_);
-        runner_ = std::make_unique<engine::HeadlessRunner>();
+        runner_ = std::make_unique<engine::HeadlessRunner>(options_);
         runner_->initEngineOnly();
         engine::FileUtils::getInstance()->addSearchPath("gfx");
         engine::FileUtils::getInstance()->addSearchPath("sfx");
@@ -95,5 +95,7 @@ protected:
     }
 
     analytics::RecordingSink reports_;
+    /// The runner's window and store; a test may change them before SetUp runs.
+    engine::HeadlessOptions options_;
     std::unique_ptr<engine::HeadlessRunner> runner_;
 };

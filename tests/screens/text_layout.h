@@ -199,8 +199,10 @@ inline engine::Rect common(const engine::Rect& a, const engine::Rect& b) {
                         std::max(0.0f, o.height));
 }
 
-/// Checks every text of `root` against the window and each other; `tolerance` in design units.
-inline void expectTextsClear(engine::Node* root, const std::vector<BakedBox>& baked, float tolerance = 0.5f) {
+/// Checks every text of `root` against the window and each other; `tolerance`
+/// in design units. A label's box is its whole line, leading included, so a
+/// unit of two boxes may touch while their letters stay apart.
+inline void expectTextsClear(engine::Node* root, const std::vector<BakedBox>& baked, float tolerance = 1.0f) {
     Collector c(baked);
     c.walk(root);
     const engine::Size win = engine::Director::getInstance()->getWinSize();

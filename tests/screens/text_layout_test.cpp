@@ -1,5 +1,7 @@
 // Every screen a player meets, settled after its fades and animations: its
 // labels stay apart, inside the window and off the text baked into images.
+// Walked at the design height of a 9:16 phone and at the shortest (3:4) and
+// tallest (9:21) views the shells show.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -27,9 +29,11 @@ Keys progressTo(int spot, int starsEach = 3) {
     return keys;
 }
 
-class TextLayoutTest : public ScreenTest {
+class TextLayoutTest : public ScreenTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
+        // 640 pixels wide at content scale 2: the design height is half the frame height.
+        options_.frameHeight = 2 * GetParam();
         ScreenTest::SetUp();
         baked_ = text_layout::readBakedBoxes(std::string(SKY_ASSET_ROOT) + "/text_boxes.txt");
         ASSERT_FALSE(baked_.empty());
@@ -77,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TextLayoutTest, HomeAndExitWarning) {
+TEST_P(TextLayoutTest, HomeAndExitWarning) {
     show(HomePage::createScene());
     settle();
     {
@@ -90,7 +94,7 @@ TEST_F(TextLayoutTest, HomeAndExitWarning) {
     expectClear();
 }
 
-TEST_F(TextLayoutTest, MapAndGateDialogs) {
+TEST_P(TextLayoutTest, MapAndGateDialogs) {
     struct Case {
         const char* name;
         Keys keys;
@@ -116,7 +120,7 @@ TEST_F(TextLayoutTest, MapAndGateDialogs) {
     }
 }
 
-TEST_F(TextLayoutTest, GameSceneAndItsDialogs) {
+TEST_P(TextLayoutTest, GameSceneAndItsDialogs) {
     struct Case {
         const char* name;
         Keys keys;
@@ -149,7 +153,7 @@ TEST_F(TextLayoutTest, GameSceneAndItsDialogs) {
     }
 }
 
-TEST_F(TextLayoutTest, ResultScreens) {
+TEST_P(TextLayoutTest, ResultScreens) {
     for (int stars = 0; stars <= 3; ++stars) {
         for (bool gem : {false, true}) {
             if (gem && stars < 3) continue;
@@ -176,3 +180,6 @@ TEST_F(TextLayoutTest, ResultScreens) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DesignHeights, TextLayoutTest, ::testing::Values(568, 427, 747),
+                         [](const ::testing::TestParamInfo<int>& info) { return "H" + std::to_string(info.param); });
