@@ -80,6 +80,9 @@ TEST_F(SqliteSettingsTest, StoreLockedAtStartIsOpenedAtALaterFlushAndGetsEveryKe
     ASSERT_TRUE(lock.held());
     auto store = engine::openSqliteSettingsStore(tmp_);
     EXPECT_EQ(store->getIntegerForKey("LastLevel"), 0) << "the locked file cannot be read yet";
+    // What a game starting on defaults writes: the unlock mark repaired to 1, a gem spent.
+    store->setIntegerForKey("LastLevel", 1);
+    store->setIntegerForKey("BestScore", -5);
     for (int round = 0; round < 3; ++round) {
         store->setIntegerForKey("levelStar1", 3);
         store->setIntegerForKey("Prize", 6 + round);
@@ -90,12 +93,13 @@ TEST_F(SqliteSettingsTest, StoreLockedAtStartIsOpenedAtALaterFlushAndGetsEveryKe
     lock.release();
     store->setBoolForKey("Music", true);
     store->flush();
-    EXPECT_EQ(store->getIntegerForKey("LastLevel"), 40) << "the file's values are read once it opens";
+    EXPECT_EQ(store->getIntegerForKey("LastLevel"), 40) << "progress saved before is not overwritten by defaults";
     EXPECT_EQ(store->getIntegerForKey("levelStar1"), 3) << "values set meanwhile are newer than the file's";
     store.reset();
 
     auto reopened = engine::openSqliteSettingsStore(tmp_);
     EXPECT_EQ(reopened->getIntegerForKey("LastLevel"), 40);
+    EXPECT_EQ(reopened->getIntegerForKey("BestScore"), -5) << "a number the file did not hold is written as set";
     EXPECT_EQ(reopened->getIntegerForKey("levelStar1"), 3);
     EXPECT_EQ(reopened->getIntegerForKey("Prize"), 8);
     EXPECT_TRUE(reopened->getBoolForKey("Music"));

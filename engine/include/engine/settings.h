@@ -57,7 +57,10 @@ private:
 
 /// Opens (or creates) the SQLite store "settings.sqlite" in `directory`
 /// (created if missing). Never null: on an unusable location it logs one
-/// line and keeps values in memory.
+/// line and keeps values in memory. A file locked by another program is
+/// opened at a later flush; a number set before the file could ever be read
+/// is kept only where it is larger than the file's (saved progress is never
+/// put back to a default), everything else set meanwhile is written as set.
 std::unique_ptr<SettingsStore> openSqliteSettingsStore(const std::string& directory);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -122,6 +123,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, std::string> cache_;
     std::set<std::string> unsaved_;  // set since the last commit that wrote them
+    bool fileRead_ = false;          // the file's values have been read once
     std::string openProblem_;        // why the file is not open ("" once it is)
     std::string lastFailure_;        // the last reason a write failed
     bool openFailureLogged_ = false;
@@ -147,6 +149,17 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 // Opens the file and reads it into the cache; values set meanwhile win over
 // the file's, since they are the newer ones. Each problem is logged once,
 // not at every retry.
+namespace {
+
+// Both are whole numbers and the file's is the larger.
+bool keepsFileNumber(const std::string& inFile, const std::string& kept) {
+    const int sentinel = std::numeric_limits<int>::min();
+    const int file = settings_text::toInt(inFile, sentinel), mine = settings_text::toInt(kept, sentinel);
+    return file != sentinel && mine != sentinel && file > mine;
+}
+
+}  // namespace
+
 bool SqliteSettingsStore::tryOpen(int waitMs) {
     std::error_code ec;
     fs::create_directories(directory_, ec);
@@ -180,8 +193,17 @@ bool SqliteSettingsStore::tryOpen(int waitMs) {
         return false;
     }
     sqlite3_busy_timeout(db_, kFlushWaitMs);
-    for (auto& [key, value] : loaded)
-        if (!unsaved_.count(key)) cache_[key] = std::move(value);
+    for (auto& [key, value] : loaded) {
+        if (!unsaved_.count(key)) {
+            cache_[key] = std::move(value);
+        } else if (!fileRead_ && keepsFileNumber(value, cache_[key])) {
+            // Set before the file could ever be read, the value grew from a
+            // default: the game's numbers only grow with progress, so the
+            // file's larger one is kept rather than overwritten.
+            cache_[key] = std::move(value);
+        }
+    }
+    fileRead_ = true;
     if (openFailureLogged_)
         ENGINE_LOGI(kTag, "opened %s at last; %zu kept values go to it now", file_.c_str(), unsaved_.size());
     openProblem_.clear();
