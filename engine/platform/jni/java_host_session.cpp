@@ -57,10 +57,11 @@ AppDescription JavaHostSession::startingWith(JNIEnv* env, jobject activity) cons
 }
 
 int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::string>& args) {
-    if (state_ != State::Loaded) {
+    State expected = State::Loaded;
+    if (!state_.compare_exchange_strong(expected, State::Starting)) {
         // The start entry runs once per process, and the game's objects live until it ends.
-        ENGINE_LOGE(kTag, state_ == State::Unloaded ? "nativeInit before the library was loaded"
-                                                    : "the game was started already; it runs once per process");
+        ENGINE_LOGE(kTag, expected == State::Unloaded ? "nativeInit before the library was loaded"
+                                                      : "the game was started already; it runs once per process");
         return 1;
     }
     std::vector<std::string> argStore;
@@ -76,11 +77,13 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
     const std::string& folder = app_.dataFolderName;
     if (!parseShellOptions(static_cast<int>(argStore.size()), argv.data(), folder, shell->options, error)) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(kProgram, folder).c_str());
+        state_ = State::Loaded;  // nothing started: the host may try again
         return 2;
     }
     if (shell->options.help) {
         std::fputs(shellUsage(kProgram, folder).c_str(), stdout);
         std::fflush(stdout);
+        state_ = State::Loaded;
         return 0;
     }
     thread_ = std::this_thread::get_id();
@@ -117,8 +120,12 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
     return -1;
 }
 
+bool JavaHostSession::onGameThread() const {
+    return state_ == State::Created && thread_ == std::this_thread::get_id();
+}
+
 int JavaHostSession::run(JNIEnv* env, jobject activity) {
-    if (state_ != State::Created || !shell_ || shell_->options.headless || thread_ != std::this_thread::get_id()) {
+    if (!onGameThread() || !shell_ || shell_->options.headless) {
         ENGINE_LOGE(kTag, "nativeRun needs a window game made by nativeInit on this thread");
         return 1;
     }
@@ -128,7 +135,7 @@ int JavaHostSession::run(JNIEnv* env, jobject activity) {
 }
 
 bool JavaHostSession::steppable(const char* what) {
-    if (state_ == State::Created && shell_ && shell_->runner && thread_ == std::this_thread::get_id()) return true;
+    if (onGameThread() && shell_ && shell_->runner) return true;
     // The engine is not thread-safe: only the thread that made the game may drive it.
     ENGINE_LOGE(kTag, "%s needs a headless game made by nativeInit on this thread", what);
     return false;
@@ -190,7 +197,8 @@ bool JavaHostSession::musicPlaying() {
 }
 
 void JavaHostSession::destroy() {
-    if (state_ == State::Created && thread_ != std::this_thread::get_id()) {
+    const State state = state_;
+    if (state == State::Starting || (state == State::Created && !onGameThread())) {
         ENGINE_LOGE(kTag, "nativeDestroy needs the thread that made the game");
         return;
     }
@@ -202,8 +210,9 @@ void JavaHostSession::destroy() {
         shell_->lock.reset();
         shell_.reset();
     }
-    if (state_ != State::Unloaded) state_ = State::Ended;
-    if (status_ < 0) status_ = 0;  // ended by the host: later steps report a finished run
+    if (state != State::Unloaded) state_ = State::Ended;
+    int running = -1;
+    status_.compare_exchange_strong(running, 0);  // ended by the host: later steps report a finished run
 }
 
 }  // namespace engine

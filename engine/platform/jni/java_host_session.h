@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ private:
     JavaHostSession(const JavaHostSession&) = delete;
     JavaHostSession& operator=(const JavaHostSession&) = delete;
 
+    /// True when the game was made on the calling thread.
+    bool onGameThread() const;
     /// True when the game runs headless on the calling thread; otherwise logs
     /// that `what` was refused.
     bool steppable(const char* what);
@@ -58,13 +61,15 @@ private:
     AppDescription startingWith(JNIEnv* env, jobject activity) const;
 
     struct Shell;
-    enum class State { Unloaded, Loaded, Created, Ended };
+    enum class State { Unloaded, Loaded, Starting, Created, Ended };
 
     AppDescription app_;
-    State state_ = State::Unloaded;
+    // A host may call from any thread: the state says whether the game exists
+    // and thread_ (set before the state turns Created) whose it is.
+    std::atomic<State> state_{State::Unloaded};
     std::thread::id thread_;
-    std::unique_ptr<Shell> shell_;
-    int status_ = -1;
+    std::unique_ptr<Shell> shell_;  // touched only on the game's thread
+    std::atomic<int> status_{-1};
 };
 
 }  // namespace engine

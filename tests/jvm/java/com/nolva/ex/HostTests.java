@@ -66,11 +66,12 @@ public final class HostTests {
         check(handOver >= 0 && handOver < entry && !run.lines.get(handOver).contains("(nil)"),
                 "the start entry gets a real JNIEnv and activity\n" + run.output);
 
-        // In this process: a second activity cannot start the game again, and
-        // a thread other than the game's is refused.
+        // In this process: a bad option starts nothing, a second activity
+        // cannot start the game again, and a thread other than the game's is refused.
         System.loadLibrary("nolva_sky");
         GameActivity activity = new GameActivity();
         String data = newFolder();
+        check(activity.onCreate(args("--headless", "--no-such-option")) == 2, "a bad option starts nothing (2)");
         check(activity.onCreate(args("--headless", "--data-dir", data)) == -1, "the game starts");
         activity.step(5);
         Run second = runHost(List.of(), "--headless", "--frames", "5", "--data-dir", data);
