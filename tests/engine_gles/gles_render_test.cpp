@@ -283,6 +283,7 @@ Texture2D* gradient(int w, int h, int seed) {
 }
 
 TEST_F(GlesRenderTest, MergedStripsDrawTheSamePixelsInFewerCalls) {
+    device->setAtlas(false);  // two textures of their own: runs end where the texture changes
     std::vector<RefPtr<Texture2D>> textures = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(4, 16, 1))};
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(10, 20, 60, 255)));
@@ -302,6 +303,49 @@ TEST_F(GlesRenderTest, MergedStripsDrawTheSamePixelsInFewerCalls) {
     // The colour layer, then runs of 100, 100 and 40 dashes by texture.
     EXPECT_EQ(mergedCalls, 1 + 3);
     EXPECT_EQ(separateCalls, 1 + 240);
+}
+
+TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
+    // Scaled, turned and tinted sprites of alternating small images: the
+    // filtering at their edges shows whether the page's borders do their work.
+    auto frameOf = [&](bool atlas, int& calls) {
+        device->setAtlas(atlas);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+        RefPtr<Texture2D> images[3] = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(30, 6, 1)),
+                                       RefPtr<Texture2D>(gradient(3, 3, 2))};
+        for (int i = 0; i < 60; ++i) {
+            Sprite* s = Sprite::createWithTexture(images[i % 3].get());
+            s->setPosition(20.3f + (i % 6) * 50.1f, 25.7f + (i / 6) * 52.3f);
+            s->setScale(1.0f + (i % 5) * 0.9f);
+            s->setRotation(i * 13.0f);
+            s->setColor(Color3B(255, static_cast<uint8_t>(128 + i), 200));
+            scene->addChild(s);
+        }
+        Director* director = Director::getInstance();
+        if (director->getRunningScene()) director->replaceScene(scene);
+        else director->runWithScene(scene);
+        runner->step(2);
+        calls = director->getRenderer()->getLastStats().drawCalls;
+        return frame;
+    };
+    int separateCalls = 0, packedCalls = 0;
+    const std::vector<uint8_t> separate = frameOf(false, separateCalls);
+    const std::vector<uint8_t> packed = frameOf(true, packedCalls);
+    ASSERT_EQ(separate.size(), packed.size());
+    int worst = 0;
+    for (size_t i = 0; i < packed.size(); ++i) worst = std::max(worst, std::abs(packed[i] - separate[i]));
+    EXPECT_LE(worst, 1) << "no more than rounding apart";
+    EXPECT_EQ(separateCalls, 1 + 60);
+    EXPECT_EQ(packedCalls, 1 + 1);
+    EXPECT_EQ(device->atlasPageCount(), 1);
+}
+
+TEST_F(GlesRenderTest, FreedPlacesInAPageAreUsedAgain) {
+    // Labels come and go as their text changes: the page must not fill up.
+    std::vector<uint8_t> px(64 * 40 * 4, 255);
+    for (int i = 0; i < 3000; ++i) device->deleteTexture(device->createTexture(64 - i % 3, 40, px.data()));
+    EXPECT_EQ(device->atlasPageCount(), 1);
 }
 
 TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {

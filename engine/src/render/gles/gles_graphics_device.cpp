@@ -19,6 +19,9 @@ namespace {
 constexpr int kMaxQuadsPerDraw = 16384;
 constexpr int kMaxErrorsLogged = 20;
 int processGlErrors = 0;  // main thread only, like all GL calls
+// Images up to this size (texels a side) go into atlas pages of kPageSize.
+constexpr int kMaxPackedSide = 128;
+constexpr int kPageSize = 1024;
 constexpr GLsizei kStride = static_cast<GLsizei>(sizeof(QuadVertex));
 
 const void* offsetOf(int firstVertex, std::size_t field) {
@@ -101,7 +104,11 @@ GlesGraphicsDevice::GlesGraphicsDevice() = default;
 
 GlesGraphicsDevice::~GlesGraphicsDevice() {
     if (!ready_) return;
-    for (uint32_t id : deferredDeletes_) glDeleteTextures(1, &id);
+    for (auto& [id, entry] : textures_)
+        if (entry.page < 0 && entry.gl) glDeleteTextures(1, &entry.gl);
+    for (const TextureEntry& entry : deferredReleases_)
+        if (entry.page < 0 && entry.gl) glDeleteTextures(1, &entry.gl);
+    for (Page& page : pages_) glDeleteTextures(1, &page.gl);
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
     glDeleteBuffers(1, &vertexBuffer_);
@@ -156,12 +163,13 @@ bool GlesGraphicsDevice::init() {
         return false;
     }
     merging_ = !envIs("ENGINE_GL_MERGE", "0");
+    atlas_ = !envIs("ENGINE_GL_ATLAS", "0");
     statsLog_ = envIs("ENGINE_GL_STATS", "1");
     ready_ = true;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    ENGINE_LOGI("gles", "drawing with %s (%s)%s", renderer ? renderer : "?", version ? version : "?",
-                merging_ ? "" : ", draws not merged");
+    ENGINE_LOGI("gles", "drawing with %s (%s)%s%s", renderer ? renderer : "?", version ? version : "?",
+                merging_ ? "" : ", draws not merged", atlas_ ? "" : ", no atlas");
     return true;
 }
 
@@ -175,7 +183,9 @@ void GlesGraphicsDevice::checkErrors(const char* where) {
     }
 }
 
-TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t* rgba) {
+namespace {
+
+GLuint makeGlTexture(int width, int height, const uint8_t* rgba) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glActiveTexture(GL_TEXTURE0);
@@ -186,17 +196,103 @@ TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    checkErrors("createTexture");
     return id;
 }
 
+}  // namespace
+
+bool GlesGraphicsDevice::allocate(Page& page, int w, int h, Slot& slot) {
+    // A freed slot that fits without wasting much, else a shelf of about the height.
+    for (size_t i = 0; i < page.freeSlots.size(); ++i) {
+        const Slot& f = page.freeSlots[i];
+        if (f.w >= w && f.h >= h && f.w * f.h <= 2 * w * h) {
+            slot = Slot{f.x, f.y, w, h};
+            page.freeSlots.erase(page.freeSlots.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    for (Shelf& shelf : page.shelves) {
+        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.nextX + w <= kPageSize) {
+            slot = Slot{shelf.nextX, shelf.y, w, h};
+            shelf.nextX += w;
+            return true;
+        }
+    }
+    if (page.nextY + h > kPageSize) return false;
+    page.shelves.push_back(Shelf{page.nextY, h, w});
+    slot = Slot{0, page.nextY, w, h};
+    page.nextY += h;
+    return true;
+}
+
+bool GlesGraphicsDevice::placeInPage(int w, int h, TextureEntry& entry) {
+    const int bw = w + 2, bh = h + 2;
+    size_t p = 0;
+    while (p < pages_.size() && !allocate(pages_[p], bw, bh, entry.slot)) ++p;
+    if (p == pages_.size()) {
+        Page page;
+        page.gl = makeGlTexture(kPageSize, kPageSize, nullptr);
+        pages_.push_back(std::move(page));
+        if (!allocate(pages_.back(), bw, bh, entry.slot)) return false;
+    }
+    entry.page = static_cast<int>(p);
+    entry.gl = pages_[p].gl;
+    return true;
+}
+
+TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t* rgba) {
+    TextureEntry entry;
+    if (atlas_ && rgba && width <= kMaxPackedSide && height <= kMaxPackedSide && placeInPage(width, height, entry)) {
+        // The image inside a border of its own edge texels.
+        const int bw = width + 2, bh = height + 2;
+        std::vector<uint8_t> bordered(static_cast<size_t>(bw) * bh * 4);
+        for (int y = 0; y < bh; ++y) {
+            const int sy = std::clamp(y - 1, 0, height - 1);
+            for (int x = 0; x < bw; ++x) {
+                const int sx = std::clamp(x - 1, 0, width - 1);
+                std::memcpy(&bordered[(static_cast<size_t>(y) * bw + x) * 4],
+                            rgba + (static_cast<size_t>(sy) * width + sx) * 4, 4);
+            }
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, entry.gl);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, entry.slot.x, entry.slot.y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,
+                        bordered.data());
+        entry.u0 = static_cast<float>(entry.slot.x + 1) / kPageSize;
+        entry.v0 = static_cast<float>(entry.slot.y + 1) / kPageSize;
+        entry.du = static_cast<float>(width) / kPageSize;
+        entry.dv = static_cast<float>(height) / kPageSize;
+    } else {
+        entry = TextureEntry{};
+        entry.gl = makeGlTexture(width, height, rgba);
+    }
+    checkErrors("createTexture");
+    const TextureId id = nextTexture_++;
+    textures_[id] = entry;
+    return id;
+}
+
+void GlesGraphicsDevice::releaseTexture(const TextureEntry& entry) {
+    if (entry.page < 0) {
+        if (entry.gl) glDeleteTextures(1, &entry.gl);
+        return;
+    }
+    pages_[static_cast<size_t>(entry.page)].freeSlots.push_back(entry.slot);
+}
+
 void GlesGraphicsDevice::deleteTexture(TextureId id) {
-    GLuint gl = id;
-    if (!gl) return;
+    auto found = textures_.find(id);
+    if (found == textures_.end()) return;
     // A draw recorded this frame may still sample it, and GL would hand the
-    // name to the next new texture.
-    if (!draws_.empty()) deferredDeletes_.push_back(gl);
-    else glDeleteTextures(1, &gl);
+    // name (or a new image the slot) to the next new texture.
+    if (!draws_.empty()) deferredReleases_.push_back(found->second);
+    else releaseTexture(found->second);
+    textures_.erase(found);
+}
+
+const GlesGraphicsDevice::TextureEntry* GlesGraphicsDevice::boundTexture() const {
+    auto found = textures_.find(state_.texture);
+    return found == textures_.end() ? nullptr : &found->second;
 }
 
 void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) {
@@ -256,6 +352,8 @@ void GlesGraphicsDevice::setAttribPointer(VertexAttrib attrib, int components, c
 void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int count) {
     State s = state_;
     s.mvp = mvps_[static_cast<int>(s.program)];
+    const TextureEntry* texture = boundTexture();
+    s.texture = texture ? texture->gl : 0;
     if (quads) {
         s.attribs[0] = s.attribs[2] = true;
         s.attribs[1] = s.program == BuiltinProgram::PositionTextureColor;
@@ -268,6 +366,16 @@ void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int
         }
     }
     draws_.push_back(Draw{s, quads, mode, firstVertex, count});
+}
+
+void GlesGraphicsDevice::moveIntoPage(int firstVertex) {
+    const TextureEntry* texture = boundTexture();
+    if (!texture || texture->page < 0) return;
+    for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i) {
+        QuadVertex& v = frameVertices_[i];
+        v.u = texture->u0 + v.u * texture->du;
+        v.v = texture->v0 + v.v * texture->dv;
+    }
 }
 
 void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
@@ -296,6 +404,7 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
         }
         frameVertices_.push_back(v);
     }
+    moveIntoPage(firstVertex);
     // A four-vertex strip is a quad in strip order, so it can join its neighbours.
     if (merging_ && primitive == Primitive::TriangleStrip && count == 4) addDraw(true, 0, firstVertex, 1);
     else addDraw(false, primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex, count);
@@ -305,6 +414,7 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
     if (quadCount <= 0 || !vertices || !ready_) return;
     const int firstVertex = static_cast<int>(frameVertices_.size());
     frameVertices_.insert(frameVertices_.end(), vertices, vertices + static_cast<size_t>(quadCount) * 4);
+    moveIntoPage(firstVertex);
     addDraw(true, 0, firstVertex, quadCount);
 }
 
@@ -373,8 +483,8 @@ void GlesGraphicsDevice::replay() {
     }
     draws_.clear();
     frameVertices_.clear();
-    for (uint32_t id : deferredDeletes_) glDeleteTextures(1, &id);
-    deferredDeletes_.clear();
+    for (const TextureEntry& entry : deferredReleases_) releaseTexture(entry);
+    deferredReleases_.clear();
 }
 
 bool GlesGraphicsDevice::readPixels(int width, int height, std::vector<uint8_t>& rgba) {

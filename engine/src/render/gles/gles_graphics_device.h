@@ -8,9 +8,15 @@
 // blend, matrix and attributes are merged into one indexed draw; their
 // vertices are sent as given (no transform on the CPU), so the pixels are
 // those of one draw per band.
+//
+// Small textures (sprites' images, labels' text) share atlas pages, each
+// image inside a one-texel border copied from its edges so that filtering
+// samples as clamp-to-edge would; texture coordinates are moved into the
+// page as vertices are recorded. Ids handed out stay one per texture.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics.h"
@@ -45,6 +51,10 @@ public:
     /// Off: every draw call reaches GL on its own (to compare pixels with merging on).
     void setMerging(bool on) { merging_ = on; }
     bool isMerging() const { return merging_; }
+    /// Off: every texture gets a GL texture of its own (before any is made).
+    void setAtlas(bool on) { atlas_ = on; }
+    /// Atlas pages made so far.
+    int atlasPageCount() const { return static_cast<int>(pages_.size()); }
     /// GL errors this device has seen (the first ones are logged as found).
     int glErrorCount() const { return glErrors_; }
     /// GL errors seen by every device of the process so far (tests check it).
@@ -72,11 +82,34 @@ private:
         int firstVertex = 0;     // in frameVertices_
         int count = 0;           // quads, or vertices for glDrawArrays
     };
+    struct Slot {
+        int x = 0, y = 0, w = 0, h = 0;  // texels, border included
+    };
+    struct TextureEntry {
+        uint32_t gl = 0;                  // the GL texture: its own, or its page
+        float u0 = 0, v0 = 0, du = 1, dv = 1;  // where the image lies in it
+        int page = -1;                    // -1: a texture of its own
+        Slot slot;
+    };
+    struct Shelf {
+        int y = 0, height = 0, nextX = 0;
+    };
+    struct Page {
+        uint32_t gl = 0;
+        std::vector<Shelf> shelves;
+        std::vector<Slot> freeSlots;
+        int nextY = 0;
+    };
     struct Staged {
         int components = 0;
         std::vector<float> data;
     };
 
+    bool placeInPage(int w, int h, TextureEntry& entry);
+    bool allocate(Page& page, int w, int h, Slot& slot);
+    const TextureEntry* boundTexture() const;
+    void releaseTexture(const TextureEntry& entry);
+    void moveIntoPage(int firstVertex);
     void addDraw(bool quads, uint32_t mode, int firstVertex, int count);
     void replay();
     void applyState(const State& s, bool& first, State& applied);
@@ -89,9 +122,13 @@ private:
     Staged staged_[3];
     std::vector<QuadVertex> frameVertices_;
     std::vector<Draw> draws_;
-    std::vector<uint32_t> deferredDeletes_;  // textures a recorded draw may still use
+    std::unordered_map<TextureId, TextureEntry> textures_;
+    TextureId nextTexture_ = 1;
+    std::vector<Page> pages_;
+    std::vector<TextureEntry> deferredReleases_;  // textures a recorded draw may still use
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool merging_ = true;
+    bool atlas_ = true;
     bool statsLog_ = false;
     long frameNumber_ = 0;
     long frameStartDraws_ = 0;
