@@ -47,6 +47,8 @@ public:
     void drawArrays(Primitive primitive, int first, int count) override;
     void drawQuads(const QuadVertex* vertices, int quadCount) override;
     bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
+    /// The driver holds the uploaded image: the decoded copy can go.
+    bool keepsTexturePixels() const override { return false; }
 
     /// Off: every draw call reaches GL on its own (to compare pixels with merging on).
     void setMerging(bool on) { merging_ = on; }
