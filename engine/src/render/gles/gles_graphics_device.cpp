@@ -164,6 +164,7 @@ bool GlesGraphicsDevice::init() {
     }
     merging_ = !envIs("ENGINE_GL_MERGE", "0");
     atlas_ = !envIs("ENGINE_GL_ATLAS", "0");
+    blendSkipping_ = !envIs("ENGINE_GL_SKIP_BLEND", "0");
     statsLog_ = envIs("ENGINE_GL_STATS", "1");
     ready_ = true;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -242,6 +243,8 @@ bool GlesGraphicsDevice::placeInPage(int w, int h, TextureEntry& entry) {
 
 TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t* rgba) {
     TextureEntry entry;
+    bool opaque = rgba != nullptr;
+    for (size_t i = 3; opaque && i < static_cast<size_t>(width) * height * 4; i += 4) opaque = rgba[i] == 255;
     if (atlas_ && rgba && width <= kMaxPackedSide && height <= kMaxPackedSide && placeInPage(width, height, entry)) {
         // The image inside a border of its own edge texels.
         const int bw = width + 2, bh = height + 2;
@@ -266,6 +269,7 @@ TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t
         entry = TextureEntry{};
         entry.gl = makeGlTexture(width, height, rgba);
     }
+    entry.opaque = opaque;
     checkErrors("createTexture");
     const TextureId id = nextTexture_++;
     textures_[id] = entry;
@@ -358,14 +362,44 @@ void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int
         s.attribs[0] = s.attribs[2] = true;
         s.attribs[1] = s.program == BuiltinProgram::PositionTextureColor;
     }
+    const bool opaque = isOpaque(firstVertex);
     if (merging_ && quads && !draws_.empty()) {
         Draw& last = draws_.back();
         if (last.quads && last.firstVertex + last.count * 4 == firstVertex && last.state == s) {
             last.count += count;
+            last.opaque = last.opaque && opaque;  // blending is right for opaque quads too
             return;
         }
     }
-    draws_.push_back(Draw{s, quads, mode, firstVertex, count});
+    draws_.push_back(Draw{s, quads, opaque, mode, firstVertex, count});
+}
+
+bool GlesGraphicsDevice::isOpaque(int firstVertex) const {
+    // Source alpha, one minus source alpha, with alpha 1 everywhere: the source as it is.
+    const TextureEntry* texture = boundTexture();
+    if (!texture || !texture->opaque || !(state_.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) return false;
+    if (state_.program == BuiltinProgram::PositionTexture || !state_.attribs[1]) return true;
+    for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i)
+        if (frameVertices_[i].a != 255) return false;
+    return true;
+}
+
+int GlesGraphicsDevice::dropInvisibleQuads(int firstVertex, int quadCount) {
+    // With source alpha as the source factor, alpha 0 everywhere adds nothing;
+    // the destination factor must then leave the frame as it is.
+    const BlendFunc& b = state_.blend;
+    if (b.src != BlendFactor::SrcAlpha || (b.dst != BlendFactor::One && b.dst != BlendFactor::OneMinusSrcAlpha) ||
+        state_.program != BuiltinProgram::PositionTextureColor)
+        return quadCount;
+    size_t kept = static_cast<size_t>(firstVertex);
+    for (int q = 0; q < quadCount; ++q) {
+        const QuadVertex* v = &frameVertices_[static_cast<size_t>(firstVertex) + static_cast<size_t>(q) * 4];
+        if (v[0].a == 0 && v[1].a == 0 && v[2].a == 0 && v[3].a == 0) continue;
+        if (kept != static_cast<size_t>(firstVertex) + static_cast<size_t>(q) * 4) std::copy(v, v + 4, &frameVertices_[kept]);
+        kept += 4;
+    }
+    frameVertices_.resize(kept);
+    return static_cast<int>((kept - static_cast<size_t>(firstVertex)) / 4);
 }
 
 void GlesGraphicsDevice::moveIntoPage(int firstVertex) {
@@ -414,8 +448,10 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
     if (quadCount <= 0 || !vertices || !ready_) return;
     const int firstVertex = static_cast<int>(frameVertices_.size());
     frameVertices_.insert(frameVertices_.end(), vertices, vertices + static_cast<size_t>(quadCount) * 4);
+    const int visible = dropInvisibleQuads(firstVertex, quadCount);
+    if (visible == 0) return;
     moveIntoPage(firstVertex);
-    addDraw(true, 0, firstVertex, quadCount);
+    addDraw(true, 0, firstVertex, visible);
 }
 
 void GlesGraphicsDevice::pointAttributes(const State& s, int firstVertex) {
@@ -428,6 +464,13 @@ void GlesGraphicsDevice::pointAttributes(const State& s, int firstVertex) {
         glVertexAttribPointer(color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, r)));
     if (s.attribs[2])
         glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, u)));
+}
+
+void GlesGraphicsDevice::applyBlending(bool on, bool& first, bool& applied) {
+    if (!first && on == applied) return;
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    applied = on;
 }
 
 void GlesGraphicsDevice::applyState(const State& s, bool& first, State& applied) {
@@ -462,8 +505,9 @@ void GlesGraphicsDevice::replay() {
         // A program without colour input still reads the attribute's constant value: white.
         glVertexAttrib4f(static_cast<GLuint>(VertexAttrib::Color), 1, 1, 1, 1);
         State applied;
-        bool first = true;
+        bool first = true, firstBlend = true, blending = true;
         for (const Draw& d : draws_) {
+            applyBlending(!d.opaque || !blendSkipping_, firstBlend, blending);
             applyState(d.state, first, applied);
             if (!d.quads) {
                 pointAttributes(d.state, d.firstVertex);
@@ -479,6 +523,7 @@ void GlesGraphicsDevice::replay() {
                 done += n;
             }
         }
+        glEnable(GL_BLEND);
         checkErrors("drawing a frame");
     }
     draws_.clear();

@@ -9,6 +9,11 @@
 // vertices are sent as given (no transform on the CPU), so the pixels are
 // those of one draw per band.
 //
+// Nothing is drawn that could not change a pixel: quads whose vertices all
+// have alpha 0 under source-alpha blending are dropped, and draws whose
+// every fragment is opaque under ordinary alpha blending go without
+// blending (the same result, without reading the frame back).
+//
 // Small textures (sprites' images, labels' text) share atlas pages, each
 // image inside a one-texel border copied from its edges so that filtering
 // samples as clamp-to-edge would; texture coordinates are moved into the
@@ -29,7 +34,8 @@ public:
     ~GlesGraphicsDevice() override;
 
     /// Compiles the built-in programs and makes the buffers; false (logged) on failure.
-    /// Merging is on unless the environment sets ENGINE_GL_MERGE=0; with
+    /// Merging is on unless the environment sets ENGINE_GL_MERGE=0 (likewise
+    /// ENGINE_GL_ATLAS=0 and ENGINE_GL_SKIP_BLEND=0 for the other two); with
     /// ENGINE_GL_STATS=1 every frame is finished and logged with its GL draw
     /// calls, texture binds and drawing time (scripts/bench reads the lines).
     bool init();
@@ -53,6 +59,8 @@ public:
     /// Off: every draw call reaches GL on its own (to compare pixels with merging on).
     void setMerging(bool on) { merging_ = on; }
     bool isMerging() const { return merging_; }
+    /// Off: opaque draws are blended all the same (to compare pixels).
+    void setBlendSkipping(bool on) { blendSkipping_ = on; }
     /// Off: every texture gets a GL texture of its own (before any is made).
     void setAtlas(bool on) { atlas_ = on; }
     /// Atlas pages made so far.
@@ -80,6 +88,7 @@ private:
     struct Draw {
         State state;
         bool quads = false;      // indexed quads (strip order) rather than a plain glDrawArrays
+        bool opaque = false;     // every fragment has alpha 1: blending would change nothing
         uint32_t mode = 0;       // glDrawArrays' primitive
         int firstVertex = 0;     // in frameVertices_
         int count = 0;           // quads, or vertices for glDrawArrays
@@ -91,6 +100,7 @@ private:
         uint32_t gl = 0;                  // the GL texture: its own, or its page
         float u0 = 0, v0 = 0, du = 1, dv = 1;  // where the image lies in it
         int page = -1;                    // -1: a texture of its own
+        bool opaque = false;              // every texel has alpha 255
         Slot slot;
     };
     struct Shelf {
@@ -113,8 +123,11 @@ private:
     void releaseTexture(const TextureEntry& entry);
     void moveIntoPage(int firstVertex);
     void addDraw(bool quads, uint32_t mode, int firstVertex, int count);
+    int dropInvisibleQuads(int firstVertex, int quadCount);
+    bool isOpaque(int firstVertex) const;
     void replay();
     void applyState(const State& s, bool& first, State& applied);
+    void applyBlending(bool on, bool& first, bool& applied);
     void pointAttributes(const State& s, int firstVertex);
     void checkErrors(const char* where);
 
@@ -131,6 +144,7 @@ private:
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool merging_ = true;
     bool atlas_ = true;
+    bool blendSkipping_ = true;
     bool statsLog_ = false;
     long frameNumber_ = 0;
     long frameStartDraws_ = 0;
