@@ -109,30 +109,25 @@ GlesGraphicsDevice::~GlesGraphicsDevice() {
     for (const TextureEntry& entry : deferredReleases_)
         if (entry.page < 0 && entry.gl) glDeleteTextures(1, &entry.gl);
     for (Page& page : pages_) glDeleteTextures(1, &page.gl);
-    for (auto& p : programs_)
-        if (p.id) glDeleteProgram(p.id);
+    if (program_.id) glDeleteProgram(program_.id);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
 }
 
 bool GlesGraphicsDevice::State::operator==(const State& o) const {
-    return program == o.program && texture == o.texture && blend == o.blend &&
-           std::equal(attribs, attribs + 3, o.attribs) && std::memcmp(mvp.m, o.mvp.m, sizeof mvp.m) == 0;
+    return texture == o.texture && blend == o.blend && std::memcmp(mvp.m, o.mvp.m, sizeof mvp.m) == 0;
 }
 
 bool GlesGraphicsDevice::init() {
-    const char* sources[2][2] = {
-        {shaders::kPositionTextureVertex, shaders::kPositionTextureFragment},
-        {shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment},
-    };
-    for (int i = 0; i < 2; ++i) {
-        programs_[i].id = linkProgram(sources[i][0], sources[i][1]);
-        if (!programs_[i].id) return false;
-        programs_[i].matrixLocation = glGetUniformLocation(programs_[i].id, "u_MVPMatrix");
-        programs_[i].samplerLocation = glGetUniformLocation(programs_[i].id, "u_texture");
-        glUseProgram(programs_[i].id);
-        glUniform1i(programs_[i].samplerLocation, 0);
-    }
+    // One GL program serves both built-in ones: without per-vertex colour a
+    // vertex is white, and white times the texture is the texture. So links
+    // and sprites can share a draw, and start-up compiles one program.
+    program_.id = linkProgram(shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment);
+    if (!program_.id) return false;
+    program_.matrixLocation = glGetUniformLocation(program_.id, "u_MVPMatrix");
+    program_.samplerLocation = glGetUniformLocation(program_.id, "u_texture");
+    glUseProgram(program_.id);
+    glUniform1i(program_.samplerLocation, 0);
     glUseProgram(0);
 
     // Strip order, (0, 1, 2) then (2, 1, 3): a merged band is the very
@@ -354,14 +349,11 @@ void GlesGraphicsDevice::setAttribPointer(VertexAttrib attrib, int components, c
 }
 
 void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int count) {
-    State s = state_;
-    s.mvp = mvps_[static_cast<int>(s.program)];
+    State s;
+    s.mvp = mvps_[static_cast<int>(state_.program)];
+    s.blend = state_.blend;
     const TextureEntry* texture = boundTexture();
     s.texture = texture ? texture->gl : 0;
-    if (quads) {
-        s.attribs[0] = s.attribs[2] = true;
-        s.attribs[1] = s.program == BuiltinProgram::PositionTextureColor;
-    }
     const bool opaque = isOpaque(firstVertex);
     if (merging_ && quads && !draws_.empty()) {
         Draw& last = draws_.back();
@@ -378,7 +370,6 @@ bool GlesGraphicsDevice::isOpaque(int firstVertex) const {
     // Source alpha, one minus source alpha, with alpha 1 everywhere: the source as it is.
     const TextureEntry* texture = boundTexture();
     if (!texture || !texture->opaque || !(state_.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) return false;
-    if (state_.program == BuiltinProgram::PositionTexture || !state_.attribs[1]) return true;
     for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i)
         if (frameVertices_[i].a != 255) return false;
     return true;
@@ -388,8 +379,7 @@ int GlesGraphicsDevice::dropInvisibleQuads(int firstVertex, int quadCount) {
     // With source alpha as the source factor, alpha 0 everywhere adds nothing;
     // the destination factor must then leave the frame as it is.
     const BlendFunc& b = state_.blend;
-    if (b.src != BlendFactor::SrcAlpha || (b.dst != BlendFactor::One && b.dst != BlendFactor::OneMinusSrcAlpha) ||
-        state_.program != BuiltinProgram::PositionTextureColor)
+    if (b.src != BlendFactor::SrcAlpha || (b.dst != BlendFactor::One && b.dst != BlendFactor::OneMinusSrcAlpha))
         return quadCount;
     size_t kept = static_cast<size_t>(firstVertex);
     for (int q = 0; q < quadCount; ++q) {
@@ -400,6 +390,16 @@ int GlesGraphicsDevice::dropInvisibleQuads(int firstVertex, int quadCount) {
     }
     frameVertices_.resize(kept);
     return static_cast<int>((kept - static_cast<size_t>(firstVertex)) / 4);
+}
+
+void GlesGraphicsDevice::whitenWithoutColour(int firstVertex) {
+    // Vertices are white unless the colour program reads a colour array:
+    // the other program has no colour input, and a disabled array reads white.
+    if (state_.program == BuiltinProgram::PositionTextureColor && state_.attribs[1]) return;
+    for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i) {
+        QuadVertex& v = frameVertices_[i];
+        v.r = v.g = v.b = v.a = 255;
+    }
 }
 
 void GlesGraphicsDevice::moveIntoPage(int firstVertex) {
@@ -426,7 +426,7 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
             v.x = read(0, 0);
             v.y = read(0, 1);
         }
-        if (state_.attribs[1]) {
+        if (state_.attribs[1] && state_.program == BuiltinProgram::PositionTextureColor) {
             v.r = toByte(read(1, 0));
             v.g = toByte(read(1, 1));
             v.b = toByte(read(1, 2));
@@ -448,22 +448,22 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
     if (quadCount <= 0 || !vertices || !ready_) return;
     const int firstVertex = static_cast<int>(frameVertices_.size());
     frameVertices_.insert(frameVertices_.end(), vertices, vertices + static_cast<size_t>(quadCount) * 4);
+    // Quads always feed all three inputs of the program they are drawn with.
+    if (state_.program == BuiltinProgram::PositionTexture) whitenWithoutColour(firstVertex);
     const int visible = dropInvisibleQuads(firstVertex, quadCount);
     if (visible == 0) return;
     moveIntoPage(firstVertex);
     addDraw(true, 0, firstVertex, visible);
 }
 
-void GlesGraphicsDevice::pointAttributes(const State& s, int firstVertex) {
-    const GLuint position = static_cast<GLuint>(VertexAttrib::Position);
-    const GLuint color = static_cast<GLuint>(VertexAttrib::Color);
-    const GLuint texCoord = static_cast<GLuint>(VertexAttrib::TexCoord);
-    if (s.attribs[0])
-        glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, x)));
-    if (s.attribs[1])
-        glVertexAttribPointer(color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, r)));
-    if (s.attribs[2])
-        glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, u)));
+void GlesGraphicsDevice::pointAttributes(int firstVertex) {
+    // Every vertex carries all three inputs (absent ones as the constants GL would read).
+    glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::Position), 2, GL_FLOAT, GL_FALSE, kStride,
+                          offsetOf(firstVertex, offsetof(QuadVertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::Color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          offsetOf(firstVertex, offsetof(QuadVertex, r)));
+    glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::TexCoord), 2, GL_FLOAT, GL_FALSE, kStride,
+                          offsetOf(firstVertex, offsetof(QuadVertex, u)));
 }
 
 void GlesGraphicsDevice::applyBlending(bool on, bool& first, bool& applied) {
@@ -474,21 +474,13 @@ void GlesGraphicsDevice::applyBlending(bool on, bool& first, bool& applied) {
 }
 
 void GlesGraphicsDevice::applyState(const State& s, bool& first, State& applied) {
-    const Program& p = programs_[static_cast<int>(s.program)];
-    const bool programChanged = first || s.program != applied.program;
-    if (programChanged) glUseProgram(p.id);
-    if (programChanged || std::memcmp(s.mvp.m, applied.mvp.m, sizeof s.mvp.m) != 0)
-        glUniformMatrix4fv(p.matrixLocation, 1, GL_FALSE, s.mvp.m);
+    if (first || std::memcmp(s.mvp.m, applied.mvp.m, sizeof s.mvp.m) != 0)
+        glUniformMatrix4fv(program_.matrixLocation, 1, GL_FALSE, s.mvp.m);
     if (first || s.texture != applied.texture) {
         glBindTexture(GL_TEXTURE_2D, s.texture);
         ++frameBinds_;
     }
     if (first || !(s.blend == applied.blend)) glBlendFunc(toGl(s.blend.src), toGl(s.blend.dst));
-    for (int i = 0; i < 3; ++i) {
-        if (!first && s.attribs[i] == applied.attribs[i]) continue;
-        if (s.attribs[i]) glEnableVertexAttribArray(static_cast<GLuint>(i));
-        else glDisableVertexAttribArray(static_cast<GLuint>(i));
-    }
     applied = s;
     first = false;
 }
@@ -501,23 +493,22 @@ void GlesGraphicsDevice::replay() {
                      frameVertices_.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_BLEND);
-        // A program without colour input still reads the attribute's constant value: white.
-        glVertexAttrib4f(static_cast<GLuint>(VertexAttrib::Color), 1, 1, 1, 1);
+        glUseProgram(program_.id);
+        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
         State applied;
         bool first = true, firstBlend = true, blending = true;
         for (const Draw& d : draws_) {
             applyBlending(!d.opaque || !blendSkipping_, firstBlend, blending);
             applyState(d.state, first, applied);
             if (!d.quads) {
-                pointAttributes(d.state, d.firstVertex);
+                pointAttributes(d.firstVertex);
                 glDrawArrays(d.mode, 0, d.count);
                 countDraw(d.count);
                 continue;
             }
             for (int done = 0; done < d.count;) {
                 const int n = std::min(kMaxQuadsPerDraw, d.count - done);
-                pointAttributes(d.state, d.firstVertex + done * 4);
+                pointAttributes(d.firstVertex + done * 4);
                 glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
                 countDraw(n * 4);
                 done += n;

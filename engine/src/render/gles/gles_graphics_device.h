@@ -4,8 +4,9 @@
 // Vertices always go through buffer objects, as WebGL demands: calls made
 // during a frame are recorded with copies of their vertices, and endFrame()
 // streams the frame's vertices into one buffer and replays the draws.
-// Consecutive four-vertex strips and quads that share program, texture,
-// blend, matrix and attributes are merged into one indexed draw; their
+// Both built-in programs are one GL program (white stands in for a missing
+// vertex colour). Consecutive four-vertex strips and quads that share
+// texture, blend and matrix are merged into one indexed draw; their
 // vertices are sent as given (no transform on the CPU), so the pixels are
 // those of one draw per band.
 //
@@ -76,13 +77,18 @@ private:
         int matrixLocation = -1;
         int samplerLocation = -1;
     };
-    // What a draw needs from the calls before it.
-    struct State {
+    // What the caller has set so far (program, attributes, texture id, blend).
+    struct CallerState {
         BuiltinProgram program = BuiltinProgram::PositionTextureColor;
-        Mat4 mvp;
         TextureId texture = 0;
         BlendFunc blend;
         bool attribs[3] = {false, false, false};
+    };
+    // What a recorded draw needs of GL: its vertices carry the rest.
+    struct State {
+        Mat4 mvp;
+        uint32_t texture = 0;  // the GL texture
+        BlendFunc blend;
         bool operator==(const State& o) const;
     };
     struct Draw {
@@ -128,11 +134,12 @@ private:
     void replay();
     void applyState(const State& s, bool& first, State& applied);
     void applyBlending(bool on, bool& first, bool& applied);
-    void pointAttributes(const State& s, int firstVertex);
+    void pointAttributes(int firstVertex);
+    void whitenWithoutColour(int firstVertex);
     void checkErrors(const char* where);
 
-    Program programs_[2];
-    State state_;
+    Program program_;
+    CallerState state_;
     Mat4 mvps_[2];  // each program's matrix uniform, as last loaded
     Staged staged_[3];
     std::vector<QuadVertex> frameVertices_;
