@@ -341,7 +341,7 @@ TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
     EXPECT_EQ(device->atlasPageCount(), 1);
 }
 
-TEST_F(GlesRenderTest, InvisibleQuadsAndNeedlessBlendingAreLeftOutWithTheSamePixels) {
+TEST_F(GlesRenderTest, QuadsThatDrawNothingAndNeedlessBlendingAreLeftOutWithTheSamePixels) {
     // Once as the device draws it, once with every quad blended and the
     // invisible ones not there at all.
     auto frameOf = [&](bool lean) {
@@ -362,7 +362,16 @@ TEST_F(GlesRenderTest, InvisibleQuadsAndNeedlessBlendingAreLeftOutWithTheSamePix
         opaque->setScale(2.7f);
         opaque->setRotation(33);
         scene->addChild(opaque);
+        // Half over the left edge: drawn; wholly past the top: dropped.
+        Sprite* edge = Sprite::createWithTexture(gradient(16, 16, 0));
+        edge->setPosition(2, 200);
+        edge->setScale(2);
+        edge->setRotation(45);
+        scene->addChild(edge);
         if (lean) {
+            Sprite* beyond = Sprite::createWithTexture(solid(16, 16, Color4B(255, 0, 0, 255)));
+            beyond->setPosition(160, 600);
+            scene->addChild(beyond);
             for (const BlendFunc& blend : {BlendFunc::ALPHA_NON_PREMULTIPLIED, BlendFunc::ADDITIVE}) {
                 Sprite* hidden = Sprite::createWithTexture(solid(40, 40, Color4B(255, 255, 255, 255)));
                 hidden->setBlendFunc(blend);

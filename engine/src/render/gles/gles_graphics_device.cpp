@@ -375,17 +375,35 @@ bool GlesGraphicsDevice::isOpaque(int firstVertex) const {
     return true;
 }
 
-int GlesGraphicsDevice::dropInvisibleQuads(int firstVertex, int quadCount) {
-    // With source alpha as the source factor, alpha 0 everywhere adds nothing;
-    // the destination factor must then leave the frame as it is.
+bool GlesGraphicsDevice::drawsNothing(const QuadVertex* v) const {
+    // With source alpha as the source factor, alpha 0 everywhere adds nothing
+    // where the destination factor leaves the frame as it is.
     const BlendFunc& b = state_.blend;
-    if (b.src != BlendFactor::SrcAlpha || (b.dst != BlendFactor::One && b.dst != BlendFactor::OneMinusSrcAlpha))
-        return quadCount;
+    if (b.src == BlendFactor::SrcAlpha && (b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha) &&
+        v[0].a == 0 && v[1].a == 0 && v[2].a == 0 && v[3].a == 0)
+        return true;
+    // Wholly beyond one edge of the view: no fragment (and no clipping work).
+    const float* m = mvps_[static_cast<int>(state_.program)].m;
+    int left = 0, right = 0, below = 0, above = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float x = m[0] * v[i].x + m[4] * v[i].y + m[12];
+        const float y = m[1] * v[i].x + m[5] * v[i].y + m[13];
+        const float w = m[3] * v[i].x + m[7] * v[i].y + m[15];
+        if (!(w > 0)) return false;
+        left += x < -w;
+        right += x > w;
+        below += y < -w;
+        above += y > w;
+    }
+    return left == 4 || right == 4 || below == 4 || above == 4;
+}
+
+int GlesGraphicsDevice::dropQuadsThatDrawNothing(int firstVertex, int quadCount) {
     size_t kept = static_cast<size_t>(firstVertex);
     for (int q = 0; q < quadCount; ++q) {
-        const QuadVertex* v = &frameVertices_[static_cast<size_t>(firstVertex) + static_cast<size_t>(q) * 4];
-        if (v[0].a == 0 && v[1].a == 0 && v[2].a == 0 && v[3].a == 0) continue;
-        if (kept != static_cast<size_t>(firstVertex) + static_cast<size_t>(q) * 4) std::copy(v, v + 4, &frameVertices_[kept]);
+        const size_t at = static_cast<size_t>(firstVertex) + static_cast<size_t>(q) * 4;
+        if (drawsNothing(&frameVertices_[at])) continue;
+        if (kept != at) std::copy(&frameVertices_[at], &frameVertices_[at] + 4, &frameVertices_[kept]);
         kept += 4;
     }
     frameVertices_.resize(kept);
@@ -438,9 +456,11 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
         }
         frameVertices_.push_back(v);
     }
-    moveIntoPage(firstVertex);
     // A four-vertex strip is a quad in strip order, so it can join its neighbours.
-    if (merging_ && primitive == Primitive::TriangleStrip && count == 4) addDraw(true, 0, firstVertex, 1);
+    const bool quad = primitive == Primitive::TriangleStrip && count == 4;
+    if (quad && dropQuadsThatDrawNothing(firstVertex, 1) == 0) return;
+    moveIntoPage(firstVertex);
+    if (merging_ && quad) addDraw(true, 0, firstVertex, 1);
     else addDraw(false, primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex, count);
 }
 
@@ -450,7 +470,7 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
     frameVertices_.insert(frameVertices_.end(), vertices, vertices + static_cast<size_t>(quadCount) * 4);
     // Quads always feed all three inputs of the program they are drawn with.
     if (state_.program == BuiltinProgram::PositionTexture) whitenWithoutColour(firstVertex);
-    const int visible = dropInvisibleQuads(firstVertex, quadCount);
+    const int visible = dropQuadsThatDrawNothing(firstVertex, quadCount);
     if (visible == 0) return;
     moveIntoPage(firstVertex);
     addDraw(true, 0, firstVertex, visible);

@@ -10,8 +10,9 @@
 // vertices are sent as given (no transform on the CPU), so the pixels are
 // those of one draw per band.
 //
-// Nothing is drawn that could not change a pixel: quads whose vertices all
-// have alpha 0 under source-alpha blending are dropped, and draws whose
+// Nothing is drawn that could not change a pixel: quads wholly outside the
+// view, or whose vertices all have alpha 0 under source-alpha blending, are
+// dropped, and draws whose
 // every fragment is opaque under ordinary alpha blending go without
 // blending (the same result, without reading the frame back).
 //
@@ -129,7 +130,8 @@ private:
     void releaseTexture(const TextureEntry& entry);
     void moveIntoPage(int firstVertex);
     void addDraw(bool quads, uint32_t mode, int firstVertex, int count);
-    int dropInvisibleQuads(int firstVertex, int quadCount);
+    bool drawsNothing(const QuadVertex* quad) const;
+    int dropQuadsThatDrawNothing(int firstVertex, int quadCount);
     bool isOpaque(int firstVertex) const;
     void replay();
     void applyState(const State& s, bool& first, State& applied);
