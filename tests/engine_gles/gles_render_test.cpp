@@ -38,6 +38,19 @@ Texture2D* solid(int w, int h, Color4B c) {
     return Texture2D::createWithPixels(w, h, px.data());
 }
 
+// One four-vertex strip through the textured program, as the game draws a link.
+void drawBand(Renderer& renderer, TextureId texture, const BlendFunc& blend, const float xy[8], const float uv[8]) {
+    GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
+    d->useProgram(BuiltinProgram::PositionTexture);
+    d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
+    d->enableAttributes(true, false, true);
+    d->bindTexture(0, texture);
+    d->setBlendFunc(blend);
+    d->setAttribPointer(VertexAttrib::Position, 2, xy, 4);
+    d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
+    d->drawArrays(Primitive::TriangleStrip, 0, 4);
+}
+
 // A strip drawn by a custom command, as the game draws its links. A careless
 // one leaves the device as it found it least: additive blending, another
 // texture unit active.
@@ -56,17 +69,10 @@ public:
     void draw(Renderer& renderer, const Mat4&, uint32_t) override {
         command_.init(0);
         command_.func = [this, &renderer] {
-            GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
             static const float uv[8] = {0, 1, 0, 0, 1, 1, 1, 0};
-            d->useProgram(BuiltinProgram::PositionTexture);
-            d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
-            d->enableAttributes(true, false, true);
-            d->bindTexture(0, texture_->getId());
-            d->setBlendFunc(careless_ ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_NON_PREMULTIPLIED);
-            d->setAttribPointer(VertexAttrib::Position, 2, positions_, 4);
-            d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
-            d->drawArrays(Primitive::TriangleStrip, 0, 4);
-            if (careless_) d->bindTexture(1, texture_->getId());
+            drawBand(renderer, texture_->getId(), careless_ ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                     positions_, uv);
+            if (careless_) Director::getInstance()->getGraphicsDevice()->bindTexture(1, texture_->getId());
         };
         renderer.addCustomCommand(&command_);
     }
@@ -246,19 +252,13 @@ public:
     void draw(Renderer& renderer, const Mat4&, uint32_t) override {
         command_.init(0);
         command_.func = [this, &renderer] {
-            GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
             static const float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
             for (int i = 0; i < 240; ++i) {
                 const float angle = i * 0.37f, cx = 20.5f + (i % 12) * 25.3f, cy = 30.25f + (i / 12) * 26.7f;
                 const float dx = std::cos(angle) * 9, dy = std::sin(angle) * 9, ox = -dy / 4.5f, oy = dx / 4.5f;
                 const float xy[8] = {cx - ox, cy - oy, cx + ox, cy + oy, cx - ox + dx, cy - oy + dy, cx + ox + dx, cy + oy + dy};
-                d->useProgram(BuiltinProgram::PositionTexture);
-                d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
-                d->enableAttributes(true, false, true);
-                d->bindTexture(0, textures_[static_cast<size_t>(i / 100) % textures_.size()]->getId());
-                d->setAttribPointer(VertexAttrib::Position, 2, xy, 4);
-                d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
-                d->drawArrays(Primitive::TriangleStrip, 0, 4);
+                drawBand(renderer, textures_[static_cast<size_t>(i / 100) % textures_.size()]->getId(),
+                         BlendFunc::ALPHA_NON_PREMULTIPLIED, xy, uv);
             }
         };
         renderer.addCustomCommand(&command_);
@@ -345,7 +345,7 @@ TEST_F(GlesRenderTest, QuadsThatDrawNothingAndNeedlessBlendingAreLeftOutWithTheS
     // Once as the device draws it, once with every quad blended and the
     // invisible ones not there at all.
     auto frameOf = [&](bool lean) {
-        device->setBlendSkipping(lean);
+        device->setLean(lean);
         Scene* scene = Scene::create();
         Sprite* back = Sprite::createWithTexture(solid(64, 64, Color4B(40, 90, 200, 255)));
         back->setScale(6);
