@@ -102,6 +102,24 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
 
 GlesGraphicsDevice::GlesGraphicsDevice() = default;
 
+bool GlesGraphicsDevice::makeProgram(Program& program, const char* vertexSource, const char* fragmentSource) {
+    program.id = linkProgram(vertexSource, fragmentSource);
+    if (!program.id) return false;
+    program.matrixLocation = glGetUniformLocation(program.id, "u_MVPMatrix");
+    program.samplerLocation = glGetUniformLocation(program.id, "u_texture");
+    glUseProgram(program.id);
+    glUniform1i(program.samplerLocation, 0);
+    return true;
+}
+
+void GlesGraphicsDevice::makePlainProgram() {
+    // Not on the way to the first frame: until it exists the coloured one draws everything.
+    plainTried_ = true;
+    if (!makeProgram(plain_, shaders::kPositionTextureVertex, shaders::kPositionTextureFragment)) plain_ = Program{};
+    glUseProgram(0);
+    checkErrors("making the plain program");
+}
+
 GlesGraphicsDevice::~GlesGraphicsDevice() {
     if (!ready_) return;
     for (auto& [id, entry] : textures_)
@@ -109,7 +127,8 @@ GlesGraphicsDevice::~GlesGraphicsDevice() {
     for (const TextureEntry& entry : deferredReleases_)
         if (entry.page < 0 && entry.gl) glDeleteTextures(1, &entry.gl);
     for (Page& page : pages_) glDeleteTextures(1, &page.gl);
-    if (program_.id) glDeleteProgram(program_.id);
+    for (Program* p : {&coloured_, &plain_})
+        if (p->id) glDeleteProgram(p->id);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
 }
@@ -122,12 +141,8 @@ bool GlesGraphicsDevice::init() {
     // One GL program serves both built-in ones: without per-vertex colour a
     // vertex is white, and white times the texture is the texture. So links
     // and sprites can share a draw, and start-up compiles one program.
-    program_.id = linkProgram(shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment);
-    if (!program_.id) return false;
-    program_.matrixLocation = glGetUniformLocation(program_.id, "u_MVPMatrix");
-    program_.samplerLocation = glGetUniformLocation(program_.id, "u_texture");
-    glUseProgram(program_.id);
-    glUniform1i(program_.samplerLocation, 0);
+    if (!makeProgram(coloured_, shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment))
+        return false;
     glUseProgram(0);
 
     // Strip order, (0, 1, 2) then (2, 1, 3): a merged band is the very
@@ -159,7 +174,7 @@ bool GlesGraphicsDevice::init() {
     }
     merging_ = !envIs("ENGINE_GL_MERGE", "0");
     atlas_ = !envIs("ENGINE_GL_ATLAS", "0");
-    blendSkipping_ = !envIs("ENGINE_GL_SKIP_BLEND", "0");
+    lean_ = !envIs("ENGINE_GL_LEAN", "0");
     statsLog_ = envIs("ENGINE_GL_STATS", "1");
     ready_ = true;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -296,6 +311,7 @@ const GlesGraphicsDevice::TextureEntry* GlesGraphicsDevice::boundTexture() const
 
 void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) {
     replay();
+    if (!plainTried_ && frameNumber_ > 0) makePlainProgram();
     frameStartMs_ = nowMs();
     frameStartDraws_ = getDrawCounters().drawCalls;
     frameBinds_ = 0;
@@ -308,12 +324,13 @@ void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color
 
 void GlesGraphicsDevice::endFrame() {
     replay();
+    const long frame = frameNumber_++;
     if (!statsLog_) {
         glFlush();
         return;
     }
     glFinish();
-    ENGINE_LOGI("gles", "frame %ld: %ld draw calls, %d texture binds, %.3f ms drawing", frameNumber_++,
+    ENGINE_LOGI("gles", "frame %ld: %ld draw calls, %d texture binds, %.3f ms drawing", frame,
                 getDrawCounters().drawCalls - frameStartDraws_, frameBinds_, nowMs() - frameStartMs_);
 }
 
@@ -354,16 +371,17 @@ void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int
     s.blend = state_.blend;
     const TextureEntry* texture = boundTexture();
     s.texture = texture ? texture->gl : 0;
-    const bool opaque = isOpaque(firstVertex);
+    const bool opaque = isOpaque(firstVertex), white = isWhite(firstVertex);
     if (merging_ && quads && !draws_.empty()) {
         Draw& last = draws_.back();
         if (last.quads && last.firstVertex + last.count * 4 == firstVertex && last.state == s) {
             last.count += count;
             last.opaque = last.opaque && opaque;  // blending is right for opaque quads too
+            last.white = last.white && white;
             return;
         }
     }
-    draws_.push_back(Draw{s, quads, opaque, mode, firstVertex, count});
+    draws_.push_back(Draw{s, quads, opaque, white, mode, firstVertex, count});
 }
 
 bool GlesGraphicsDevice::isOpaque(int firstVertex) const {
@@ -375,7 +393,16 @@ bool GlesGraphicsDevice::isOpaque(int firstVertex) const {
     return true;
 }
 
+bool GlesGraphicsDevice::isWhite(int firstVertex) const {
+    for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i) {
+        const QuadVertex& v = frameVertices_[i];
+        if ((v.r & v.g & v.b & v.a) != 255) return false;
+    }
+    return true;
+}
+
 bool GlesGraphicsDevice::drawsNothing(const QuadVertex* v) const {
+    if (!lean_) return false;
     // With source alpha as the source factor, alpha 0 everywhere adds nothing
     // where the destination factor leaves the frame as it is.
     const BlendFunc& b = state_.blend;
@@ -493,9 +520,19 @@ void GlesGraphicsDevice::applyBlending(bool on, bool& first, bool& applied) {
     applied = on;
 }
 
-void GlesGraphicsDevice::applyState(const State& s, bool& first, State& applied) {
-    if (first || std::memcmp(s.mvp.m, applied.mvp.m, sizeof s.mvp.m) != 0)
-        glUniformMatrix4fv(program_.matrixLocation, 1, GL_FALSE, s.mvp.m);
+void GlesGraphicsDevice::applyState(const Draw& d, bool& first, State& applied, Program*& program) {
+    const State& s = d.state;
+    Program* wanted = d.white && lean_ && plain_.id ? &plain_ : &coloured_;
+    if (wanted != program) {
+        glUseProgram(wanted->id);
+        program = wanted;
+    }
+    // Each program keeps its own matrix uniform.
+    if (!wanted->loadedValid || std::memcmp(s.mvp.m, wanted->loaded.m, sizeof s.mvp.m) != 0) {
+        glUniformMatrix4fv(wanted->matrixLocation, 1, GL_FALSE, s.mvp.m);
+        wanted->loaded = s.mvp;
+        wanted->loadedValid = true;
+    }
     if (first || s.texture != applied.texture) {
         glBindTexture(GL_TEXTURE_2D, s.texture);
         ++frameBinds_;
@@ -513,13 +550,13 @@ void GlesGraphicsDevice::replay() {
                      frameVertices_.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glActiveTexture(GL_TEXTURE0);
-        glUseProgram(program_.id);
         for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+        Program* program = nullptr;
         State applied;
         bool first = true, firstBlend = true, blending = true;
         for (const Draw& d : draws_) {
-            applyBlending(!d.opaque || !blendSkipping_, firstBlend, blending);
-            applyState(d.state, first, applied);
+            applyBlending(!d.opaque || !lean_, firstBlend, blending);
+            applyState(d, first, applied, program);
             if (!d.quads) {
                 pointAttributes(d.firstVertex);
                 glDrawArrays(d.mode, 0, d.count);

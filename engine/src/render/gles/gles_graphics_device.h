@@ -4,8 +4,9 @@
 // Vertices always go through buffer objects, as WebGL demands: calls made
 // during a frame are recorded with copies of their vertices, and endFrame()
 // streams the frame's vertices into one buffer and replays the draws.
-// Both built-in programs are one GL program (white stands in for a missing
-// vertex colour). Consecutive four-vertex strips and quads that share
+// Both built-in programs draw with one GL program (white stands in for a
+// missing vertex colour); runs that are all white go through a plain
+// texture program instead. Consecutive four-vertex strips and quads that share
 // texture, blend and matrix are merged into one indexed draw; their
 // vertices are sent as given (no transform on the CPU), so the pixels are
 // those of one draw per band.
@@ -37,7 +38,7 @@ public:
 
     /// Compiles the built-in programs and makes the buffers; false (logged) on failure.
     /// Merging is on unless the environment sets ENGINE_GL_MERGE=0 (likewise
-    /// ENGINE_GL_ATLAS=0 and ENGINE_GL_SKIP_BLEND=0 for the other two); with
+    /// ENGINE_GL_ATLAS=0 and ENGINE_GL_LEAN=0 for the other two); with
     /// ENGINE_GL_STATS=1 every frame is finished and logged with its GL draw
     /// calls, texture binds and drawing time (scripts/bench reads the lines).
     bool init();
@@ -61,8 +62,8 @@ public:
     /// Off: every draw call reaches GL on its own (to compare pixels with merging on).
     void setMerging(bool on) { merging_ = on; }
     bool isMerging() const { return merging_; }
-    /// Off: opaque draws are blended all the same (to compare pixels).
-    void setBlendSkipping(bool on) { blendSkipping_ = on; }
+    /// Off: every quad is drawn and blended as given (to compare pixels).
+    void setLean(bool on) { lean_ = on; }
     /// Off: every texture gets a GL texture of its own (before any is made).
     void setAtlas(bool on) { atlas_ = on; }
     /// Atlas pages made so far.
@@ -77,6 +78,8 @@ private:
         uint32_t id = 0;
         int matrixLocation = -1;
         int samplerLocation = -1;
+        Mat4 loaded;  // the matrix uniform as last loaded
+        bool loadedValid = false;
     };
     // What the caller has set so far (program, attributes, texture id, blend).
     struct CallerState {
@@ -96,6 +99,7 @@ private:
         State state;
         bool quads = false;      // indexed quads (strip order) rather than a plain glDrawArrays
         bool opaque = false;     // every fragment has alpha 1: blending would change nothing
+        bool white = false;      // every vertex is opaque white: the plain program will do
         uint32_t mode = 0;       // glDrawArrays' primitive
         int firstVertex = 0;     // in frameVertices_
         int count = 0;           // quads, or vertices for glDrawArrays
@@ -133,14 +137,18 @@ private:
     bool drawsNothing(const QuadVertex* quad) const;
     int dropQuadsThatDrawNothing(int firstVertex, int quadCount);
     bool isOpaque(int firstVertex) const;
+    bool isWhite(int firstVertex) const;
+    void makePlainProgram();
     void replay();
-    void applyState(const State& s, bool& first, State& applied);
+    void applyState(const Draw& d, bool& first, State& applied, Program*& program);
+    bool makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
     void applyBlending(bool on, bool& first, bool& applied);
     void pointAttributes(int firstVertex);
     void whitenWithoutColour(int firstVertex);
     void checkErrors(const char* where);
 
-    Program program_;
+    Program coloured_, plain_;  // plain_ is made after the first frame
+    bool plainTried_ = false;
     CallerState state_;
     Mat4 mvps_[2];  // each program's matrix uniform, as last loaded
     Staged staged_[3];
@@ -153,7 +161,7 @@ private:
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool merging_ = true;
     bool atlas_ = true;
-    bool blendSkipping_ = true;
+    bool lean_ = true;
     bool statsLog_ = false;
     long frameNumber_ = 0;
     long frameStartDraws_ = 0;
