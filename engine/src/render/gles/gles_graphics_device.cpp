@@ -311,6 +311,11 @@ const GlesGraphicsDevice::TextureEntry* GlesGraphicsDevice::boundTexture() const
 
 void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) {
     replay();
+    // At most one frame in flight: a software rasterizer drawing offscreen
+    // never makes a frame wait, and every frame queued ahead holds its own
+    // copy of the frame's work (llvmpipe: some 18 MB on the map). This frame's
+    // updates already ran beside the last frame's drawing.
+    if (frameNumber_ > 0) glFinish();
     if (!plainTried_ && frameNumber_ > 0) makePlainProgram();
     frameStartMs_ = nowMs();
     frameStartDraws_ = getDrawCounters().drawCalls;
