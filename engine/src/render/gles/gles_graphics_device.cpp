@@ -571,7 +571,9 @@ void GlesGraphicsDevice::replay() {
             for (int done = 0; done < d.count;) {
                 const int n = std::min(kMaxQuadsPerDraw, d.count - done);
                 pointAttributes(d.firstVertex + done * 4);
-                glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
+                // One quad as the strip it is; software rasterizers spot its rectangle so.
+                if (n == 1) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                else glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
                 countDraw(n * 4);
                 done += n;
             }
