@@ -1,4 +1,6 @@
-// GLSL ES 1.00 sources of the built-in programs (also valid WebGL 1).
+// GLSL ES 1.00 sources of the device's GL programs (also valid WebGL 1): the
+// coloured one serves every draw; the plain one, made after the first frame,
+// draws runs whose vertices are all white, the same pixels with less work.
 #pragma once
 
 namespace engine::shaders {
