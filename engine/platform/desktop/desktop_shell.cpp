@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_launch.h"
+#include "assets/image_prefetch.h"
 #include "data_dir_lock.h"
 #include "desktop_audio.h"
 #include "engine/application.h"
@@ -97,6 +98,7 @@ struct DesktopBackEnds {
         setViewMaker(nullptr);
         Director::destroyInstance();
         delete Application::getInstance();
+        dropPrefetchedImages();
         if (SettingsStore* store = SettingsStore::getInstance()) store->flush();
         stopDesktopAudio();
         device.reset();
@@ -178,6 +180,9 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
         return 3;
     }
     fitDefaultWindow(options);
+    // The first screen's images decode while the window and context are made.
+    if (!app.assetRoot.empty()) FileUtils::setAssetRoot(app.assetRoot);
+    prefetchImages(app.firstImages);
     DesktopBackEnds backEnds;
     if (!backEnds.install(app, options)) return 1;
     if (!launchApp(app)) return 1;

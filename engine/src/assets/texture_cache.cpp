@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include "assets/image_decode.h"
+#include "assets/image_prefetch.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -22,7 +23,10 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::vector<uint8_t> rgba;
     bool ok = false;
     // A missing file is logged by the lookup itself, once per name.
-    if (!FileUtils::getInstance()->getContents(file, bytes)) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (!path.empty() && takePrefetchedImage(path, w, h, rgba)) {
+        ok = true;
+    } else if (!FileUtils::getInstance()->getContents(file, bytes)) {
         missing_.insert(file);
     } else if (!decodeImage(bytes, w, h, rgba, error)) {
         ENGINE_LOGE("texture", "image \"%s\" cannot be decoded (%s); drawing a placeholder", file.c_str(),

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/image_decode.h"
 #include "engine/log.h"
 #include "render/gles/gles_shaders.h"
 
@@ -144,6 +145,10 @@ bool GlesGraphicsDevice::init() {
     if (!makeProgram(coloured_, shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment))
         return false;
     glUseProgram(0);
+    // Images larger than this device can hold are refused before decoding.
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (maxSide > 0 && maxSide < imageSideLimit()) setImageSideLimit(maxSide);
 
     // Strip order, (0, 1, 2) then (2, 1, 3): a merged band is the very
     // triangles that its own four-vertex strip would have made.

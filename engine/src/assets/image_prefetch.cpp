@@ -1,0 +1,75 @@
+#include "assets/image_prefetch.h"
+
+#include <future>
+#include <map>
+#include <mutex>
+
+#include "assets/image_decode.h"
+#include "engine/file_utils.h"
+
+namespace engine {
+
+namespace {
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+using Batch = std::map<std::string, Decoded>;  // by full path
+
+std::mutex g_mutex;
+std::future<Batch> g_running;
+Batch g_ready;
+
+// Decodes what the lookup finds and passes its checks; the rest is left to the normal path.
+Batch decodeAll(const std::vector<std::string>& files) {
+    Batch batch;
+    FileUtils* lookup = FileUtils::getInstance();
+    for (const std::string& file : files) {
+        const std::string path = lookup->fullPathForFilename(file);
+        std::string bytes, error;
+        Decoded d;
+        if (path.empty() || !lookup->getContents(path, bytes)) continue;
+        if (decodeImage(bytes, d.width, d.height, d.rgba, error)) batch.emplace(path, std::move(d));
+    }
+    return batch;
+}
+
+// Moves a finished (or still running) batch into the ready set; g_mutex held.
+void settle() {
+    if (!g_running.valid()) return;
+    Batch done = g_running.get();
+    for (auto& [path, image] : done) g_ready[path] = std::move(image);
+}
+
+}  // namespace
+
+void prefetchImages(const std::vector<std::string>& files) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    settle();
+    if (files.empty()) return;
+    FileUtils::getInstance();  // made here, on the caller's thread
+    g_running = std::async(std::launch::async, decodeAll, files);
+}
+
+bool takePrefetchedImage(const std::string& fullPath, int& width, int& height, std::vector<uint8_t>& rgba) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_running.valid() && g_ready.empty()) return false;
+    settle();
+    auto found = g_ready.find(fullPath);
+    if (found == g_ready.end()) return false;
+    width = found->second.width;
+    height = found->second.height;
+    rgba = std::move(found->second.rgba);
+    g_ready.erase(found);
+    return true;
+}
+
+void dropPrefetchedImages() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    settle();
+    g_ready.clear();
+}
+
+}  // namespace engine

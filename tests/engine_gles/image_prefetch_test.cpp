@@ -1,0 +1,49 @@
+// The first screen's images decoded ahead on another thread, then taken by
+// the texture cache in place of decoding them again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "assets/image_prefetch.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/texture.h"
+#include "headless_runner.h"
+#include "png_writer.h"
+
+using namespace engine;
+
+TEST(ImagePrefetch, DecodedAheadOnceAndTakenByTheTextureCache) {
+    char pattern[] = "/tmp/prefetch-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::filesystem::create_directories(dir + "/gfx");
+    ASSERT_TRUE(writePng(dir + "/gfx/sky.png", 8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)));
+    {
+        HeadlessRunner run;
+        run.initEngineOnly();
+        FileUtils* files = FileUtils::getInstance();
+        files->setDefaultResourceRoots({dir});
+        const std::string full = files->fullPathForFilename("gfx/sky.png");
+
+        prefetchImages({"gfx/sky.png", "gfx/missing.png"});
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(takePrefetchedImage(full, w, h, rgba));
+        EXPECT_EQ(w, 8);
+        EXPECT_EQ(h, 4);
+        EXPECT_EQ(rgba.size(), 8u * 4 * 4);
+        EXPECT_FALSE(takePrefetchedImage(full, w, h, rgba)) << "handed out once";
+
+        // The cache finds the prefetched image under its own search path.
+        prefetchImages({"gfx/sky.png"});
+        files->addSearchPath("gfx");
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("sky.png");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getPixelsWide(), 8);
+        EXPECT_FALSE(takePrefetchedImage(full, w, h, rgba)) << "the cache took it";
+        dropPrefetchedImages();
+    }
+    std::filesystem::remove_all(dir);
+}
