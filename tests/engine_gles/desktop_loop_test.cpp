@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "render/gles/gles_graphics_device.h"
 #include "script_driver.h"
+#include "shell_run_fixture.h"
 
 using namespace engine;
 
@@ -31,33 +32,7 @@ bool readPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& rgba
     return decodeImage(bytes.str(), w, h, rgba, error);
 }
 
-class DesktopLoopTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (SDL_VideoInit(nullptr) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
-        SDL_VideoQuit();
-        char pattern[] = "/tmp/desktop-loop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        options.dataDir = dir + "/data";
-        options.windowWidth = 160;
-        options.windowHeight = 284;
-        options.seedGiven = true;
-        options.seed = 4;
-        glErrorsBefore = GlesGraphicsDevice::glErrorsInProcess();
-    }
-    void TearDown() override {
-        EXPECT_EQ(GlesGraphicsDevice::glErrorsInProcess(), glErrorsBefore) << "GL reported errors (logged above)";
-        Director::destroyInstance();
-        FileUtils::destroyInstance();
-        SettingsStore::setInstance(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    ShellOptions options;
-    int glErrorsBefore = 0;
-};
+using DesktopLoopTest = ShellRunTest;
 
 TEST_F(DesktopLoopTest, FrameCountEndsTheRunAndTheLastFrameIsSaved) {
     options.frames = 3;

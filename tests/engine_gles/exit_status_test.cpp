@@ -14,6 +14,7 @@
 #include "engine/file_utils.h"
 #include "engine/settings.h"
 #include "headless_shell.h"
+#include "shell_run_fixture.h"
 
 using namespace engine;
 
@@ -31,26 +32,7 @@ private:
     int frames_, code_, seen_ = 0;
 };
 
-class ExitStatusTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/exit-status-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        options.dataDir = dir + "/data";
-        options.windowWidth = 160;
-        options.windowHeight = 284;
-    }
-    void TearDown() override {
-        Director::destroyInstance();
-        FileUtils::destroyInstance();
-        SettingsStore::setInstance(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    ShellOptions options;
-};
+using ExitStatusTest = ShellRunTest;
 
 TEST_F(ExitStatusTest, HeadlessRunsEndWithTheStatusOfWhatEndedThem) {
     struct Case {
@@ -74,8 +56,6 @@ TEST_F(ExitStatusTest, HeadlessRunsEndWithTheStatusOfWhatEndedThem) {
 }
 
 TEST_F(ExitStatusTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
-    if (SDL_VideoInit(nullptr) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
-    SDL_VideoQuit();
     options.frames = 2;
     options.screenshot = dir + "/no/such/folder/shot.png";
     EXPECT_NE(runDesktop(demoDescription(), options), 0);
