@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/game_description.h"
 #include "app/home_page.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
@@ -24,7 +25,7 @@ void measureScreen(benchmark::State& state, const std::function<void(engine::Hea
     HomePage::resetFirstInit();
     engine::HeadlessRunner run;
     run.graphics().setRecording(false);
-    run.launch();
+    run.launch(gameDescription());
     run.step(40);  // past the home page's loading
     reach(run);
     run.step(120);  // transitions and opening animations are over
@@ -71,7 +72,7 @@ static void BM_LaunchToFirstHomeFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto run = std::make_unique<engine::HeadlessRunner>();
         run->graphics().setRecording(false);
-        run->launch();
+        run->launch(gameDescription());
         run->step(1);
         state.PauseTiming();  // teardown is not start-up
         run.reset();

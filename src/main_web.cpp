@@ -1,15 +1,12 @@
 // The browser build's entry point: the game in the page's canvas. The
-// package preloaded by the page holds the art and sounds under /assets.
-#include "engine/app_description.h"
-#include "engine/application.h"
+// package the page preloads holds the art and sounds under /assets.
+#include "app/game_description.h"
 #include "web_shell.h"
 
 int main() {
-    engine::AppDescription app;
-    app.title = "Nolva Game";
-    app.dataFolderName = "nolva-sky";
+    setupGame();
+    engine::AppDescription app = gameDescription();
     app.assetRoot = "/assets";
-    app.start = [](void* env, void* thiz) { engine_start_entry(env, thiz); };
     engine::web::runWebShell(app);
     return 0;  // the browser runs the frames from here on
 }

@@ -63,20 +63,22 @@ int ringPicked(const std::vector<engine::RefPtr<engine::Sprite>>& rings, engine:
     return -1;
 }
 
-// Registered from a static initializer: the game library is linked whole.
-const bool registered = [] {
-    engine::registerInputDriver("--autoplay", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
-        const char* linger = std::getenv("NOLVA_AUTOPLAY_RESULT_FRAMES");
-        return std::make_unique<AutoplayDriver>(120, linger ? std::atoi(linger) : 0);
-    });
-    return true;
-}();
-
 }  // namespace
 
 AutoplayDriver::AutoplayDriver(int lastSpot, int resultFrames)
-    : lastSpot_(std::clamp(lastSpot, 1, 120)), resultFrames_(std::max(resultFrames, 0)) {
-    (void)registered;
+    : lastSpot_(std::clamp(lastSpot, 1, 120)), resultFrames_(std::max(resultFrames, 0)) {}
+
+void registerAutoplayDrivers() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::registerInputDriver("--autoplay", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
+        return std::make_unique<AutoplayDriver>(120);
+    });
+    // A second and a half on each result, enough to see the stars land.
+    engine::registerInputDriver("--autoplay-watch", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
+        return std::make_unique<AutoplayDriver>(120, 90);
+    });
 }
 
 void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {

@@ -2,8 +2,8 @@
 // through the map, dragging every ring of each unlocked level to its answer
 // position, pressing done and Next, and opening each gate while the stars
 // suffice. It finishes once the spot `lastSpot` has been played.
-// "--autoplay" plays the whole map; NOLVA_AUTOPLAY_RESULT_FRAMES in the
-// environment makes it linger on each result screen.
+// "--autoplay" plays the whole map; "--autoplay-watch" does the same at a
+// pace a person can follow, lingering on each result screen.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@ class GameOver;
 class GameScene;
 class HomePage;
 class LevelMap;
+
+/// Registers "--autoplay" and "--autoplay-watch" with the shells' option parser (once).
+void registerAutoplayDrivers();
 
 class AutoplayDriver : public engine::InputDriver {
 public:

@@ -165,7 +165,7 @@ TEST_F(CatalogueTest, LinksNamingNoRingAreReportedWhateverTheirNumbers) {
 
 TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
     // The checks judge links with a ring of 40 design units: an 80 px image at content scale 2.
-    std::ifstream png(std::string(ENGINE_ASSET_ROOT) + "/gfx/game_hand.png", std::ios::binary);
+    std::ifstream png(std::string(SKY_ASSET_ROOT) + "/gfx/game_hand.png", std::ios::binary);
     ASSERT_TRUE(png) << "game_hand.png missing";
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);

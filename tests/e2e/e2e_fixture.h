@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_description.h"
 #include "app/home_page.h"
 #include "bridge/analytics.h"
 #include "data/user_data.h"
@@ -82,7 +83,7 @@ protected:
         launch();
     }
 
-    void launch() { run().launch(); }
+    void launch() { run().launch(gameDescription()); }
 
     static engine::Size win() { return engine::Director::getInstance()->getWinSize(); }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -58,7 +59,12 @@ TEST_F(DesktopLoopTest, FrameCountEndsTheRunAndTheLastFrameIsSaved) {
     options.frames = 3;
     options.screenshot = dir + "/last.png";
     int launched = 0;
-    EXPECT_EQ(runDesktop(options, [&] { ++launched; startDemo(); }), 0);
+    AppDescription app = demoDescription();
+    app.start = [&](void* env, void* thiz) {
+        ++launched;
+        demoDescription().start(env, thiz);
+    };
+    EXPECT_EQ(runDesktop(app, options), 0);
     EXPECT_EQ(launched, 1);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
@@ -80,26 +86,39 @@ TEST_F(DesktopLoopTest, ScriptTakesScreenshotsAndQuits) {
     const std::string a = dir + "/a.png", b = dir + "/b.png";
     ASSERT_TRUE(ScriptDriver::parse("1 screenshot " + a + "\n5 screenshot " + b + "\n5 quit\n", commands, error));
     options.drivers.push_back(std::make_unique<ScriptDriver>(std::move(commands)));
-    EXPECT_EQ(runDesktop(options, [] { startDemo(); }), 0);
+    EXPECT_EQ(runDesktop(demoDescription(), options), 0);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(readPng(a, w, h, rgba));
     EXPECT_TRUE(readPng(b, w, h, rgba));
 }
 
+struct LifecycleCounts {
+    int backgrounds = 0, foregrounds = 0;
+};
+
 // Stops and restarts the frame loop from the hooks, as the game does.
 class LifecycleApp : public Application {
 public:
-    bool applicationDidFinishLaunching() override { return true; }
+    explicit LifecycleApp(LifecycleCounts& counts, std::function<void()> afterLaunch = {})
+        : counts_(counts), afterLaunch_(std::move(afterLaunch)) {}
+    bool applicationDidFinishLaunching() override {
+        startDemo();
+        if (afterLaunch_) afterLaunch_();
+        return true;
+    }
     void applicationDidEnterBackground() override {
-        ++backgrounds;
+        ++counts_.backgrounds;
         Director::getInstance()->stopAnimation();
     }
     void applicationWillEnterForeground() override {
-        ++foregrounds;
+        ++counts_.foregrounds;
         Director::getInstance()->startAnimation();
     }
-    int backgrounds = 0, foregrounds = 0;
+
+private:
+    LifecycleCounts& counts_;
+    std::function<void()> afterLaunch_;
 };
 
 // Sends window events before chosen frames; they arrive with the next one.
@@ -130,23 +149,24 @@ private:
 };
 
 TEST_F(DesktopLoopTest, MinimiseAndRestoreAreBackgroundAndForeground) {
-    LifecycleApp app;
+    LifecycleCounts counts;
+    AppDescription app = demoDescription();
+    app.start = [&](void*, void*) { new LifecycleApp(counts); };  // the shell deletes it
     uint64_t framesDrawn = 0;
     options.drivers.push_back(std::make_unique<WindowEventDriver>(framesDrawn));
-    EXPECT_EQ(runDesktop(options, [] { startDemo(); }), 0);
-    EXPECT_EQ(app.backgrounds, 1);
-    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_EQ(runDesktop(app, options), 0);
+    EXPECT_EQ(counts.backgrounds, 1);
+    EXPECT_EQ(counts.foregrounds, 1);
     // Frames 0-2 and 7-8 ran before frame 9; 3-6 passed in the background.
     EXPECT_EQ(framesDrawn, 5u);
 }
 
 TEST_F(DesktopLoopTest, DirectorEndStopsTheLoop) {
     // Without this the run would never stop: no frame count, no driver.
-    EXPECT_EQ(runDesktop(options, [] {
-                  startDemo();
-                  Director::getInstance()->end();
-              }),
-              0);
+    LifecycleCounts counts;
+    AppDescription app = demoDescription();
+    app.start = [&](void*, void*) { new LifecycleApp(counts, [] { Director::getInstance()->end(); }); };
+    EXPECT_EQ(runDesktop(app, options), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
+#include "app_launch.h"
 #include "script_driver.h"
 #include "shell_options.h"
 
@@ -120,7 +121,7 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
                 "--seed", "-7", "--headless"});
         ShellOptions o;
         std::string error;
-        ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), o, error)) << error;
+        ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error)) << error;
         EXPECT_EQ(o.dataDir, "/tmp/x");
         EXPECT_EQ(o.windowWidth, 800);
         EXPECT_EQ(o.windowHeight, 600);
@@ -135,13 +136,13 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
         Args a({});
         ShellOptions o;
         std::string error;
-        ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), o, error));
+        ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error));
         EXPECT_EQ(o.windowWidth, 640);
         EXPECT_EQ(o.windowHeight, 1136);
         EXPECT_FALSE(o.windowGiven);
         EXPECT_EQ(o.frames, -1);
         EXPECT_FALSE(o.seedGiven);
-        EXPECT_EQ(o.dataDir, defaultDataDir());
+        EXPECT_EQ(o.dataDir, defaultDataDir("nolva-sky"));
     }
     const std::vector<std::vector<std::string>> bad = {
         {"--window", "800"}, {"--window", "0x5"}, {"--window", "axb"}, {"--frames", "0"}, {"--frames", "ten"},
@@ -152,7 +153,7 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
         Args a(words);
         ShellOptions o;
         std::string error;
-        EXPECT_FALSE(parseShellOptions(a.argc(), a.argv.data(), o, error));
+        EXPECT_FALSE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error));
         EXPECT_FALSE(error.empty());
     }
 }
@@ -164,11 +165,11 @@ TEST(ShellOptionsParse, RegisteredDriverOptionsAndScriptsBecomeDrivers) {
     Args a({"--test-driver", "fast", "--script", script});
     ShellOptions o;
     std::string error;
-    ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), o, error)) << error;
+    ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error)) << error;
     ASSERT_EQ(o.pendingDrivers.size(), 1u);
     EXPECT_EQ(o.pendingDrivers[0].second, "fast");
     EXPECT_EQ(o.drivers.size(), 1u);
-    EXPECT_NE(shellUsage("nolva_sky").find("--test-driver VALUE"), std::string::npos);
+    EXPECT_NE(shellUsage("nolva_sky", "nolva-sky").find("--test-driver VALUE"), std::string::npos);
     std::remove(script.c_str());
 }
 
@@ -176,10 +177,10 @@ TEST(ShellOptionsParse, DataDirFollowsXdg) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     std::string saved = oldXdg ? oldXdg : "";
     setenv("XDG_DATA_HOME", "/srv/data", 1);
-    EXPECT_EQ(defaultDataDir(), "/srv/data/nolva-sky");
+    EXPECT_EQ(defaultDataDir("nolva-sky"), "/srv/data/nolva-sky");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-    EXPECT_EQ(defaultDataDir(), std::string(std::getenv("HOME")) + "/.local/share/nolva-sky");
+    EXPECT_EQ(defaultDataDir("nolva-sky"), std::string(std::getenv("HOME")) + "/.local/share/nolva-sky");
     if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

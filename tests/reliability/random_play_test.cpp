@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_description.h"
 #include "app/autoplay_driver.h"
 #include "app/home_page.h"
 #include "data/user_data.h"
@@ -74,7 +75,7 @@ private:
         options.seed = 7 + restarts_;
         run_ = std::make_unique<engine::HeadlessRunner>(options);
         run_->graphics().setRecording(false);  // counts only: hours of frames would not fit
-        run_->launch();
+        run_->launch(gameDescription());
         run_->step(40);  // past the 0.5 s loading
         engine::seedRandom(1000 + restarts_);
     }
@@ -116,14 +117,22 @@ private:
 
 }  // namespace
 
-TEST(RandomPlay, TwentyThousandStepsKeepProgressRules) {
+// Full length where the build is fast (release, run by scripts/test); a
+// tenth of it under the sanitizers, which run every other test as well.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultSteps = 2000;
+#else
+constexpr int kDefaultSteps = 20000;
+#endif
+
+TEST(RandomPlay, ThousandsOfStepsKeepProgressRules) {
     char tmpl[] = "/tmp/random-play-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     ASSERT_NE(dir, nullptr);
     {
         RandomPlay play(dir);
         const char* steps = std::getenv("RANDOM_PLAY_STEPS");  // shorter runs while debugging
-        const int kSteps = steps ? std::atoi(steps) : 20000;
+        const int kSteps = steps ? std::atoi(steps) : kDefaultSteps;
         for (int i = 0; i < kSteps; ++i) {
             std::string broken = play.step(i);
             ASSERT_EQ(broken, "");

@@ -1,4 +1,5 @@
 // The start entry and the application object on the headless shell.
+#include "app/game_description.h"
 #include "app/app_delegate.h"
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -21,7 +22,7 @@ TEST(StartUp, LaunchSetsTheGeometryAndFoldersAndRunsTheHomePage) {
             options.frameWidth = c.frameWidth;
             options.frameHeight = c.frameHeight;
             engine::HeadlessRunner run(options);
-            run.launch();
+            run.launch(gameDescription());
             EXPECT_NE(dynamic_cast<AppDelegate*>(engine::Application::getInstance()), nullptr);
             auto* director = engine::Director::getInstance();
             EXPECT_EQ(director->getWinSize(), engine::Size(320, c.height));
@@ -56,7 +57,7 @@ TEST(StartUp, BackgroundStopsFramesAndMusicAndForegroundResumesThem) {
     HomePage::resetFirstInit();
     {
         engine::HeadlessRunner run;
-        run.launch();
+        run.launch(gameDescription());
         run.step(1);
         auto* director = engine::Director::getInstance();
         const uint64_t frames = director->getTotalFrames();

@@ -1,5 +1,5 @@
 // File lookup. A bare file name is searched in every default location
-// (resource roots: the asset folder and the working directory), first in the
+// (resource roots: the program's asset folder and the working directory), first in the
 // root itself, then in each search directory appended by the game ("gfx",
 // "sfx"). An alias table ("aliases.txt" in any search directory: lines
 // "name = other-name", # for comments) maps a name to another file, used
@@ -21,7 +21,12 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     void setSearchPaths(const std::vector<std::string>& dirs);
 
-    /// Resource roots; by default the build's asset folder and ".".
+    /// The program's asset folder: the first resource root of this and every later instance.
+    static void setAssetRoot(const std::string& root);
+    /// The asset folder (when set) and ".".
+    static std::vector<std::string> defaultRoots();
+
+    /// Resource roots; by default defaultRoots().
     void setDefaultResourceRoots(const std::vector<std::string>& roots);
     const std::vector<std::string>& getDefaultResourceRoots() const { return roots_; }
 

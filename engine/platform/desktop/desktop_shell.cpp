@@ -3,24 +3,23 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app_launch.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/event.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/view.h"
+#include "frame_capture.h"
 #include "frame_plan.h"
-#include "png_writer.h"
 #include "render/gles/gles_graphics_device.h"
+#include "sdl_input.h"
 #include "sdl_mixer_audio.h"
 #include "sdl_view.h"
 
@@ -33,15 +32,6 @@ namespace {
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 const char* kTag = "desktop";
-
-void forceOpaque(std::vector<uint8_t>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-}
-
-void installSettings(const std::string& dataDir) {
-    FileUtils::getInstance()->setWritablePath(dataDir);
-    SettingsStore::setInstance(openSqliteSettingsStore(dataDir));
-}
 
 // Unseeded desktop runs differ from run to run; tests and scripts pass --seed.
 void seedFromOptions(const ShellOptions& options) {
@@ -65,27 +55,13 @@ void fitDefaultWindow(ShellOptions& options) {
     options.windowHeight = room;
 }
 
-}  // namespace
-
-int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
-    seedFromOptions(options);
-    // Prefer EGL with the GLES library, which is also what the offscreen driver has.
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
-        return 1;
-    }
-    fitDefaultWindow(options);
-    RefPtr<SdlView> view(SdlView::create(options.demo ? "Nolva engine demo" : "Nolva Game", options.windowWidth,
-                                         options.windowHeight));
-    if (!view) {
-        SDL_Quit();
-        return 1;
-    }
+// The window and its GL context, made the director's view; a later
+// createView (the game asking for its own view) gets this one, retitled.
+RefPtr<SdlView> openView(const std::string& title, const ShellOptions& options) {
+    RefPtr<SdlView> view(SdlView::create(title, options.windowWidth, options.windowHeight));
+    if (!view) return view;
     view->release();  // create() handed over the first reference; the RefPtr keeps one
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view.get());
+    Director::getInstance()->setOpenGLView(view.get());
     SdlView* viewPtr = view.get();
     setViewMaker([viewPtr](const std::string& title) -> View* {
         SDL_SetWindowTitle(viewPtr->window(), title.c_str());
@@ -95,149 +71,109 @@ int runDesktop(ShellOptions& options, const LaunchFunction& launch) {
         viewPtr->autorelease();
         return viewPtr;
     });
+    return view;
+}
 
-    auto device = std::make_unique<GlesGraphicsDevice>();
-    if (!device->init()) {
-        director->setOpenGLView(nullptr);
+// Everything the window loop owns, torn down in the order the back ends need.
+struct DesktopBackEnds {
+    RefPtr<SdlView> view;
+    std::unique_ptr<GlesGraphicsDevice> device;
+    std::unique_ptr<AudioEngine> audio;
+
+    bool install(const AppDescription& app, const ShellOptions& options) {
+        view = openView(app.title, options);
+        if (!view) return false;
+        device = std::make_unique<GlesGraphicsDevice>();
+        if (!device->init()) return false;
+        Director::getInstance()->setGraphicsDevice(device.get());
+        audio = createSdlMixerAudio();
+        // Without a device the recording engine stays; the audio back end logged why.
+        if (audio) AudioEngine::setInstance(audio.get());
+        FileUtils::getInstance()->setWritablePath(options.dataDir);
+        SettingsStore::setInstance(openSqliteSettingsStore(options.dataDir));
+        return true;
+    }
+
+    // Scenes and textures go while the context is current; then the
+    // application the start entry made, then the back ends.
+    ~DesktopBackEnds() {
+        setViewMaker(nullptr);
+        Director::destroyInstance();
+        delete Application::getInstance();
+        if (SettingsStore* store = SettingsStore::getInstance()) store->flush();
+        AudioEngine::setInstance(nullptr);
+        audio.reset();
+        device.reset();
         view.reset();
         SDL_Quit();
-        return 1;
     }
-    director->setGraphicsDevice(device.get());
+};
 
-    std::unique_ptr<AudioEngine> audio = createSdlMixerAudio();
-    // Without a device the recording engine stays; the audio back end logged why.
-    if (audio) AudioEngine::setInstance(audio.get());
-    installSettings(options.dataDir);
+void logFirstFrame() {
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - kProgramStart;
+    ENGINE_LOGI(kTag, "first frame shown %.1f ms after start", spent.count());
+}
 
-    launch();
+// Runs one frame; presents it unless the director did (a stopped director drew nothing to show).
+void runFrame(Director* director, SdlView& view, float dt) {
+    const uint64_t framesBefore = director->getTotalFrames();
+    const uint64_t presentsBefore = view.presentCount();
+    director->mainLoop(dt);
+    if (director->getTotalFrames() != framesBefore && view.presentCount() == presentsBefore) view.present();
+}
+
+// Sleeps what is left of the frame where a display shows it.
+void pace(uint64_t frameStart, float dt) {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+    const double left = dt - spent;
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+int runFrames(DesktopBackEnds& backEnds, ShellOptions& options) {
+    Director* director = Director::getInstance();
+    SdlView& view = *backEnds.view;
     FramePlan plan(options);
     plan.startDrivers();
-
+    FrameCapture capture(view, *backEnds.device, options.screenshot, options.frames <= 0);
+    SdlInput input(view);
     const bool paced = !isHeadlessVideoDriver();
     const float dt = static_cast<float>(director->getAnimationInterval());
-    const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
-
-    std::vector<std::string> shots;
-    std::vector<uint8_t> lastFrame;
-    int lastW = 0, lastH = 0;
-    const bool keepLastFrame = !options.screenshot.empty() && options.frames <= 0;
-    uint64_t currentFrame = 0;
-    view->setBeforeSwap([&] {
-        bool lastWanted = keepLastFrame || (!options.screenshot.empty() && plan.isLastFrame(currentFrame));
-        if (shots.empty() && !lastWanted) return;
-        Size px = view->getFrameSize();
-        std::vector<uint8_t> rgba;
-        int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
-        if (!device->readPixels(w, h, rgba)) {
-            ENGINE_LOGE(kTag, "the frame cannot be read back");
-            shots.clear();
-            return;
-        }
-        forceOpaque(rgba);
-        for (const auto& f : shots)
-            if (writePng(f, w, h, rgba)) ENGINE_LOGI(kTag, "screenshot saved to %s", f.c_str());
-        shots.clear();
-        if (lastWanted) {
-            lastFrame = std::move(rgba);
-            lastW = w;
-            lastH = h;
-        }
-    });
-
     int status = 0;
-    bool quit = false, mouseDown = false, backgrounded = false;
-    Application* app = Application::getInstance();
-    for (uint64_t frame = 0; !quit; ++frame) {
-        uint64_t frameStart = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        EventDispatcher* events = director->getEventDispatcher();
-        const float unit = view->pixelsPerWindowUnit();
-        auto toDesign = [&](int x, int y) { return director->convertToDesign(Vec2(x * unit, y * unit)); };
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: quit = true; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                    else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded) {
-                        backgrounded = true;
-                        if (app) app->applicationDidEnterBackground();
-                    } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
-                               backgrounded) {
-                        backgrounded = false;
-                        if (app) app->applicationWillEnterForeground();
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                        mouseDown = true;
-                        events->dispatchTouchBegan(0, toDesign(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown) events->dispatchTouchMoved(0, toDesign(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        events->dispatchTouchEnded(0, toDesign(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
-                        events->dispatchKeyPressed(KEY_BACK);
-                    break;
-                case SDL_KEYUP:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        events->dispatchKeyReleased(KEY_BACK);
-                    break;
-                default: break;
-            }
-        }
-        if (quit) break;
-
-        currentFrame = frame;
-        for (auto& f : plan.takeLate()) shots.push_back(f);
-        for (auto& f : plan.beforeFrame(frame)) shots.push_back(f);
-        uint64_t framesBefore = director->getTotalFrames();
-        uint64_t presentsBefore = view->presentCount();
-        director->mainLoop(dt);
-        // Present here unless the director did; a stopped director drew nothing to show.
-        if (director->getTotalFrames() != framesBefore && view->presentCount() == presentsBefore) view->present();
-        if (frame == 0) {
-            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - kProgramStart;
-            ENGINE_LOGI(kTag, "first frame shown %.1f ms after start", spent.count());
-        }
-        if (!shots.empty()) {
+    for (uint64_t frame = 0;; ++frame) {
+        const uint64_t frameStart = SDL_GetPerformanceCounter();
+        if (!input.pump()) break;
+        capture.want(plan.takeLate());
+        capture.want(plan.beforeFrame(frame));
+        if (plan.isLastFrame(frame)) capture.wantLast();
+        runFrame(director, view, dt);
+        if (frame == 0) logFirstFrame();
+        if (capture.pending())
             ENGINE_LOGW(kTag, "frame %llu was not drawn; screenshot moved to the next one",
                         static_cast<unsigned long long>(frame));
-        }
         if (plan.doneAfter(frame, status)) break;
-
-        if (paced) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-            double left = dt - spent;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
-        }
+        if (paced) pace(frameStart, dt);
     }
-    if (!options.screenshot.empty()) {
-        if (!lastFrame.empty() && writePng(options.screenshot, lastW, lastH, lastFrame))
-            ENGINE_LOGI(kTag, "screenshot saved to %s", options.screenshot.c_str());
-        else ENGINE_LOGE(kTag, "no frame was drawn for \"%s\"", options.screenshot.c_str());
-    }
-
-    // Scenes and textures go while the context is current; then the back ends.
+    if (!capture.writeLast() && status == 0) status = 1;
     options.drivers.clear();
-    view->setBeforeSwap(nullptr);
-    setViewMaker(nullptr);
-    Director::destroyInstance();
-    SettingsStore::getInstance()->flush();
-    AudioEngine::setInstance(nullptr);
-    audio.reset();
-    device.reset();
-    view.reset();
-    SDL_Quit();
     return status;
+}
+
+}  // namespace
+
+int runDesktop(const AppDescription& app, ShellOptions& options) {
+    seedFromOptions(options);
+    // Prefer EGL with the GLES library, which is also what the offscreen driver has.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
+        return 1;
+    }
+    fitDefaultWindow(options);
+    DesktopBackEnds backEnds;
+    if (!backEnds.install(app, options)) return 1;
+    if (!launchApp(app)) return 1;
+    return runFrames(backEnds, options);
 }
 
 }  // namespace engine

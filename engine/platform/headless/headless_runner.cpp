@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app_launch.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -45,6 +46,11 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options)
     }
     FileUtils* files = FileUtils::getInstance();
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
+}
+
+bool HeadlessRunner::launch(const AppDescription& app) {
+    launched_ = true;  // the start entry may have made the application even if launching failed
+    return launchApp(app);
 }
 
 HeadlessRunner::~HeadlessRunner() {

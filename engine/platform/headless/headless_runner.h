@@ -3,7 +3,7 @@
 // scripted runs use it in place of a window.
 //
 //   engine::HeadlessRunner run({.dataDir = tmp});
-//   run.launch();                 // start entry + applicationDidFinishLaunching
+//   run.launch(gameDescription()); // start entry + applicationDidFinishLaunching
 //   run.step(30);                 // 30 frames of 1/60 s
 //   run.tap({160, 284});
 //
@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app_description.h"
 #include "engine/audio.h"
 #include "engine/graphics.h"
 #include "engine/math.h"
@@ -35,8 +36,8 @@ public:
     explicit HeadlessRunner(HeadlessOptions options = {});
     ~HeadlessRunner();
 
-    /// Calls the game's start entry and applicationDidFinishLaunching.
-    void launch();
+    /// Calls the game's start entry and applicationDidFinishLaunching; false when it made no application.
+    bool launch(const AppDescription& app);
     /// Sets up view, device and director without a game (engine tests):
     /// design resolution 320 x 568 fixed width, content scale 2.
     void initEngineOnly();

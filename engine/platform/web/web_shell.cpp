@@ -2,11 +2,13 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <ctime>
 #include <memory>
 
+#include "app_launch.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -199,18 +201,13 @@ void launch() {
 
     s.audio = createWebAudio();
     if (s.audio) AudioEngine::setInstance(s.audio.get());
-    FileUtils* files = FileUtils::getInstance();
-    files->setDefaultResourceRoots({s.app.assetRoot});
-    files->setWritablePath("/" + s.app.dataFolderName);
+    // Files the game writes besides its settings live for this visit only.
+    const std::string dataDir = "/" + s.app.dataFolderName;
+    mkdir(dataDir.c_str(), 0700);
+    FileUtils::getInstance()->setWritablePath(dataDir);
     SettingsStore::setInstance(openLocalStorageSettings(s.app.dataFolderName));
 
-    if (s.app.start) s.app.start(nullptr, nullptr);
-    Application* app = Application::getInstance();
-    if (!app) {
-        ENGINE_LOGE(kTag, "the game made no application object");
-        return;
-    }
-    app->applicationDidFinishLaunching();
+    if (!launchApp(s.app)) return;
     const Size design = s.view->getDesignResolutionSize();
     if (design.height > 0) s.fixedAspect = design.width / design.height;
     layOut();

@@ -8,10 +8,6 @@
 
 #include "engine/log.h"
 
-#ifndef ENGINE_ASSET_ROOT
-#define ENGINE_ASSET_ROOT "assets"
-#endif
-
 namespace engine {
 
 namespace {
@@ -19,6 +15,12 @@ namespace {
 std::unique_ptr<FileUtils>& instanceSlot() {
     static std::unique_ptr<FileUtils> instance;
     return instance;
+}
+
+// Outlives the instance: every lookup made later starts from the program's assets.
+std::string& assetRootSlot() {
+    static std::string root;
+    return root;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -51,7 +53,17 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::destroyInstance() { instanceSlot().reset(); }
 
-FileUtils::FileUtils() : roots_{ENGINE_ASSET_ROOT, "."} {}
+void FileUtils::setAssetRoot(const std::string& root) {
+    assetRootSlot() = root;
+    if (auto& instance = instanceSlot()) instance->setDefaultResourceRoots(defaultRoots());
+}
+
+std::vector<std::string> FileUtils::defaultRoots() {
+    if (assetRootSlot().empty()) return {"."};
+    return {assetRootSlot(), "."};
+}
+
+FileUtils::FileUtils() : roots_(defaultRoots()) {}
 
 void FileUtils::addSearchPath(const std::string& dir, bool front) {
     for (const auto& d : searchPaths_)

@@ -1,20 +1,19 @@
+#include "headless_shell.h"
+
 #include <string>
 
-#include "../headless/headless_runner.h"
-#include "desktop_shell.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "frame_plan.h"
+#include "headless_runner.h"
 
-// Kept apart from the window loop: the headless runner's launch needs the
-// game, which programs that only open a window (tests) do not link.
 namespace engine {
 
 namespace {
-const char* kTag = "desktop";
+const char* kTag = "headless";
 }  // namespace
 
-int runHeadless(ShellOptions& options, bool launchGame, const LaunchFunction& launch) {
+int runHeadless(const AppDescription& app, ShellOptions& options) {
     HeadlessOptions ho;
     ho.frameWidth = options.windowWidth;
     ho.frameHeight = options.windowHeight;
@@ -24,11 +23,7 @@ int runHeadless(ShellOptions& options, bool launchGame, const LaunchFunction& la
     {
         HeadlessRunner runner(ho);
         FileUtils::getInstance()->setWritablePath(options.dataDir);
-        if (launchGame) runner.launch();
-        else {
-            runner.initEngineOnly();
-            launch();
-        }
+        if (!runner.launch(app)) return 1;
         FramePlan plan(options);
         plan.startDrivers();
         if (!options.screenshot.empty())

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app_launch.h"
 #include "script_driver.h"
 
 namespace engine {
@@ -34,16 +35,9 @@ bool parseWindow(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
-std::string defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/nolva-sky";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/nolva-sky";
-    return "./nolva-sky-data";
-}
-
-bool parseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error) {
-    options.dataDir = defaultDataDir();
+bool parseShellOptions(int argc, char** argv, const std::string& dataFolder, ShellOptions& options,
+                       std::string& error) {
+    options.dataDir = defaultDataDir(dataFolder);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -87,8 +81,6 @@ bool parseShellOptions(int argc, char** argv, ShellOptions& options, std::string
             options.seedGiven = true;
         } else if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--demo") {
-            options.demo = true;
         } else {
             bool known = false;
             for (const auto& d : registeredInputDrivers()) {
@@ -108,16 +100,15 @@ bool parseShellOptions(int argc, char** argv, ShellOptions& options, std::string
     return true;
 }
 
-std::string shellUsage(const char* program) {
+std::string shellUsage(const char* program, const std::string& dataFolder) {
     std::string text = std::string("usage: ") + program + " [options]\n"
-        "  --data-dir DIR      where progress is saved (default " + defaultDataDir() + ")\n"
+        "  --data-dir DIR      where progress is saved (default " + defaultDataDir(dataFolder) + ")\n"
         "  --window WxH        window size in pixels (default 640x1136)\n"
         "  --frames N          run N frames, then exit\n"
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --script FILE       timed touches, keys and screenshots\n"
         "  --seed N            seed of the random generator\n"
-        "  --headless          no window: recording graphics and audio, fixed steps\n"
-        "  --demo              the engine demo scene\n";
+        "  --headless          no window: recording graphics and audio, fixed steps\n";
     for (const auto& d : registeredInputDrivers())
         text += "  " + d.option + (d.takesArgument ? " VALUE" : "") + "\n";
     return text;

@@ -1,4 +1,5 @@
-// Command-line options of the desktop program.
+// Command-line options every shell understands (window, frames, scripts,
+// screenshots, seed, data directory) plus the registered input drivers.
 #pragma once
 
 #include <memory>
@@ -21,7 +22,6 @@ struct ShellOptions {
     bool seedGiven = false;
     long seed = 0;                // for srand48
     bool headless = false;        // no window: recording back ends, fixed steps
-    bool demo = false;            // the engine demo scene in place of the game
     bool help = false;
     /// Drivers named on the command line (--script is made while parsing).
     std::vector<std::unique_ptr<InputDriver>> drivers;
@@ -29,13 +29,12 @@ struct ShellOptions {
     std::vector<std::pair<DriverFactory, std::string>> pendingDrivers;
 };
 
-/// `$XDG_DATA_HOME/nolva-sky`, else `~/.local/share/nolva-sky`, else "./nolva-sky-data".
-std::string defaultDataDir();
-
 /// Parses the arguments (drivers are created here); false with `error` on a bad one.
-bool parseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error);
+/// The data directory defaults to defaultDataDir(dataFolder).
+bool parseShellOptions(int argc, char** argv, const std::string& dataFolder, ShellOptions& options,
+                       std::string& error);
 
 /// The usage text, including the registered driver options.
-std::string shellUsage(const char* program);
+std::string shellUsage(const char* program, const std::string& dataFolder);
 
 }  // namespace engine

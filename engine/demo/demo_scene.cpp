@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/application.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/graphics.h"
@@ -224,6 +225,29 @@ Scene* createDemoScene(bool second) {
     menu->setPosition(0, 0);
     scene->addChild(menu, 3);
     return scene;
+}
+
+namespace {
+
+class DemoApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        startDemo();
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+}  // namespace
+
+AppDescription demoDescription() {
+    AppDescription app;
+    app.title = "Nolva engine demo";
+    app.dataFolderName = "nolva-engine-demo";
+    // The shell deletes the application when it stops.
+    app.start = [](void*, void*) { new DemoApplication(); };
+    return app;
 }
 
 void startDemo() {

@@ -2,6 +2,8 @@
 // button, a fade transition and a dashed band drawn by a custom command.
 #pragma once
 
+#include "engine/app_description.h"
+
 namespace engine {
 
 class Scene;
@@ -10,5 +12,7 @@ class Scene;
 void startDemo();
 /// A demo scene; its button fades to the other one (its images come from startDemo).
 Scene* createDemoScene(bool second = false);
+/// The demo as a shell runs it: its start entry makes an application that calls startDemo.
+AppDescription demoDescription();
 
 }  // namespace engine

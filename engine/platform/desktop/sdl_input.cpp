@@ -1,0 +1,70 @@
+#include "sdl_input.h"
+
+#include <SDL.h>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "sdl_view.h"
+
+namespace engine {
+
+namespace {
+
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+
+}  // namespace
+
+bool SdlInput::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    return !quit_;
+}
+
+void SdlInput::handleWindowEvent(uint8_t event) {
+    Application* app = Application::getInstance();
+    if (event == SDL_WINDOWEVENT_CLOSE) {
+        quit_ = true;
+    } else if (event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
+        backgrounded_ = true;
+        if (app) app->applicationDidEnterBackground();
+    } else if ((event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_MAXIMIZED) && backgrounded_) {
+        backgrounded_ = false;
+        if (app) app->applicationWillEnterForeground();
+    }
+}
+
+void SdlInput::handle(const SDL_Event& e) {
+    Director* director = Director::getInstance();
+    EventDispatcher* events = director->getEventDispatcher();
+    const float unit = view_.pixelsPerWindowUnit();
+    auto toDesign = [&](int x, int y) { return director->convertToDesign(Vec2(x * unit, y * unit)); };
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+                fingerDown_ = true;
+                events->dispatchTouchBegan(0, toDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (fingerDown_) events->dispatchTouchMoved(0, toDesign(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+                fingerDown_ = false;
+                events->dispatchTouchEnded(0, toDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (isBackKey(e.key.keysym.sym) && !e.key.repeat) events->dispatchKeyPressed(KEY_BACK);
+            break;
+        case SDL_KEYUP:
+            if (isBackKey(e.key.keysym.sym)) events->dispatchKeyReleased(KEY_BACK);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace engine

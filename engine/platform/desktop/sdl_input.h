@@ -1,0 +1,34 @@
+// SDL events as the engine hears them: the left mouse button as the one
+// finger, Escape (and Android's back) as the back key, minimise/restore as
+// background/foreground, a closed window as quit.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+
+namespace engine {
+
+class Application;
+class SdlView;
+
+class SdlInput {
+public:
+    explicit SdlInput(SdlView& view) : view_(view) {}
+
+    /// Handles every pending event; false once the window was closed.
+    bool pump();
+    /// Handles one event (tests feed their own).
+    void handle(const SDL_Event& e);
+    bool quitRequested() const { return quit_; }
+    bool backgrounded() const { return backgrounded_; }
+
+private:
+    void handleWindowEvent(uint8_t event);
+    SdlView& view_;
+    bool quit_ = false;
+    bool fingerDown_ = false;
+    bool backgrounded_ = false;
+};
+
+}  // namespace engine
