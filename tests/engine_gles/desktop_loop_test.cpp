@@ -15,6 +15,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/settings.h"
+#include "render/gles/gles_graphics_device.h"
 #include "script_driver.h"
 
 using namespace engine;
@@ -43,8 +44,10 @@ protected:
         options.windowHeight = 284;
         options.seedGiven = true;
         options.seed = 4;
+        glErrorsBefore = GlesGraphicsDevice::glErrorsInProcess();
     }
     void TearDown() override {
+        EXPECT_EQ(GlesGraphicsDevice::glErrorsInProcess(), glErrorsBefore) << "GL reported errors (logged above)";
         Director::destroyInstance();
         FileUtils::destroyInstance();
         SettingsStore::setInstance(nullptr);
@@ -53,6 +56,7 @@ protected:
     }
     std::string dir;
     ShellOptions options;
+    int glErrorsBefore = 0;
 };
 
 TEST_F(DesktopLoopTest, FrameCountEndsTheRunAndTheLastFrameIsSaved) {

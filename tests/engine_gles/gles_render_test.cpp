@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -98,6 +100,9 @@ protected:
         view->setBeforeSwap([this] { ASSERT_TRUE(device->readPixels(kWidth, kHeight, frame)); });
     }
     void TearDown() override {
+        if (device) {
+            EXPECT_EQ(device->glErrorCount(), 0) << "GL reported errors (logged above)";
+        }
         // Textures go while the device and its context still exist.
         runner.reset();
         device.reset();
@@ -225,6 +230,122 @@ TEST_F(GlesRenderTest, ManyQuadsInOneBatchAllArrive) {
     EXPECT_RGB_NEAR(at(20, 106), 255, 255, 255);
     EXPECT_RGB_NEAR(at(200, 300), 0, 0, 0);
     EXPECT_GE(Director::getInstance()->getRenderer()->getLastStats().drawCalls, 2);
+}
+
+// Dashes at many angles, the way the map draws its paths: one strip per
+// dash, through the textured program, in runs that share a texture.
+class Dashes : public Node {
+public:
+    static Dashes* create(std::vector<RefPtr<Texture2D>> textures) {
+        auto* d = new Dashes();
+        d->init();
+        d->textures_ = std::move(textures);
+        d->autorelease();
+        return d;
+    }
+    void draw(Renderer& renderer, const Mat4&, uint32_t) override {
+        command_.init(0);
+        command_.func = [this, &renderer] {
+            GraphicsDevice* d = Director::getInstance()->getGraphicsDevice();
+            static const float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+            for (int i = 0; i < 240; ++i) {
+                const float angle = i * 0.37f, cx = 20.5f + (i % 12) * 25.3f, cy = 30.25f + (i / 12) * 26.7f;
+                const float dx = std::cos(angle) * 9, dy = std::sin(angle) * 9, ox = -dy / 4.5f, oy = dx / 4.5f;
+                const float xy[8] = {cx - ox, cy - oy, cx + ox, cy + oy, cx - ox + dx, cy - oy + dy, cx + ox + dx, cy + oy + dy};
+                d->useProgram(BuiltinProgram::PositionTexture);
+                d->setMatrixUniforms(renderer.getModelView(), renderer.getProjection());
+                d->enableAttributes(true, false, true);
+                d->bindTexture(0, textures_[static_cast<size_t>(i / 100) % textures_.size()]->getId());
+                d->setAttribPointer(VertexAttrib::Position, 2, xy, 4);
+                d->setAttribPointer(VertexAttrib::TexCoord, 2, uv, 4);
+                d->drawArrays(Primitive::TriangleStrip, 0, 4);
+            }
+        };
+        renderer.addCustomCommand(&command_);
+    }
+
+private:
+    std::vector<RefPtr<Texture2D>> textures_;
+    CustomCommand command_;
+};
+
+Texture2D* gradient(int w, int h, int seed) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / (w - 1));
+            p[1] = static_cast<uint8_t>(y * 255 / (h - 1));
+            p[2] = static_cast<uint8_t>(seed * 80);
+            p[3] = static_cast<uint8_t>(128 + (x + y) * 127 / (w + h - 2));
+        }
+    return Texture2D::createWithPixels(w, h, px.data());
+}
+
+TEST_F(GlesRenderTest, MergedStripsDrawTheSamePixelsInFewerCalls) {
+    device->setAtlas(false);  // two textures of their own: runs end where the texture changes
+    std::vector<RefPtr<Texture2D>> textures = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(4, 16, 1))};
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(10, 20, 60, 255)));
+    scene->addChild(Dashes::create(textures));
+    Director::getInstance()->runWithScene(scene);
+
+    runner->step(1);
+    const std::vector<uint8_t> merged = frame;
+    const int mergedCalls = Director::getInstance()->getRenderer()->getLastStats().drawCalls;
+    device->setMerging(false);
+    runner->step(1);
+    const int separateCalls = Director::getInstance()->getRenderer()->getLastStats().drawCalls;
+    ASSERT_EQ(frame.size(), merged.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) differing += std::memcmp(&frame[i], &merged[i], 4) != 0;
+    EXPECT_EQ(differing, 0u);
+    // The colour layer, then runs of 100, 100 and 40 dashes by texture.
+    EXPECT_EQ(mergedCalls, 1 + 3);
+    EXPECT_EQ(separateCalls, 1 + 240);
+}
+
+TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
+    // Scaled, turned and tinted sprites of alternating small images: the
+    // filtering at their edges shows whether the page's borders do their work.
+    auto frameOf = [&](bool atlas, int& calls) {
+        device->setAtlas(atlas);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+        RefPtr<Texture2D> images[3] = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(30, 6, 1)),
+                                       RefPtr<Texture2D>(gradient(3, 3, 2))};
+        for (int i = 0; i < 60; ++i) {
+            Sprite* s = Sprite::createWithTexture(images[i % 3].get());
+            s->setPosition(20.3f + (i % 6) * 50.1f, 25.7f + (i / 6) * 52.3f);
+            s->setScale(1.0f + (i % 5) * 0.9f);
+            s->setRotation(i * 13.0f);
+            s->setColor(Color3B(255, static_cast<uint8_t>(128 + i), 200));
+            scene->addChild(s);
+        }
+        Director* director = Director::getInstance();
+        if (director->getRunningScene()) director->replaceScene(scene);
+        else director->runWithScene(scene);
+        runner->step(2);
+        calls = director->getRenderer()->getLastStats().drawCalls;
+        return frame;
+    };
+    int separateCalls = 0, packedCalls = 0;
+    const std::vector<uint8_t> separate = frameOf(false, separateCalls);
+    const std::vector<uint8_t> packed = frameOf(true, packedCalls);
+    ASSERT_EQ(separate.size(), packed.size());
+    int worst = 0;
+    for (size_t i = 0; i < packed.size(); ++i) worst = std::max(worst, std::abs(packed[i] - separate[i]));
+    EXPECT_LE(worst, 1) << "no more than rounding apart";
+    EXPECT_EQ(separateCalls, 1 + 60);
+    EXPECT_EQ(packedCalls, 1 + 1);
+    EXPECT_EQ(device->atlasPageCount(), 1);
+}
+
+TEST_F(GlesRenderTest, FreedPlacesInAPageAreUsedAgain) {
+    // Labels come and go as their text changes: the page must not fill up.
+    std::vector<uint8_t> px(64 * 40 * 4, 255);
+    for (int i = 0; i < 3000; ++i) device->deleteTexture(device->createTexture(64 - i % 3, 40, px.data()));
+    EXPECT_EQ(device->atlasPageCount(), 1);
 }
 
 TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {

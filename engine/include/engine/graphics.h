@@ -3,7 +3,10 @@
 //
 // Custom draw commands call it directly, the way a GL program would: select
 // a built-in program, load the standard matrix uniforms, enable attributes,
-// bind a texture, point the attributes at client arrays, draw.
+// bind a texture, hand over the vertex arrays, draw. The GLES2 back end
+// streams every vertex through buffer objects (WebGL has no client arrays)
+// and may merge consecutive draws that share program, texture, blend and
+// matrices into one GL draw with the same pixels.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +69,8 @@ public:
     virtual void enableAttributes(bool position, bool color, bool texCoord) = 0;
     virtual void bindTexture(int unit, TextureId id) = 0;
     virtual void setBlendFunc(const BlendFunc& blend) = 0;
-    /// Points an attribute at client memory: `components` floats per vertex, tightly packed.
+    /// Gives an attribute's vertices: `components` floats per vertex, tightly
+    /// packed; copied, so `data` need live only during the call.
     virtual void setAttribPointer(VertexAttrib attrib, int components, const float* data, int vertexCount) = 0;
     virtual void drawArrays(Primitive primitive, int first, int count) = 0;
     /// Draws `count` quads (4 vertices each, as two triangles) in one call,

@@ -1,8 +1,22 @@
 // The OpenGL ES 2 back end of GraphicsDevice. Needs a current GLES2 context
 // (the desktop shell makes one with SDL) from init() until destruction.
+//
+// Vertices always go through buffer objects, as WebGL demands: calls made
+// during a frame are recorded with copies of their vertices, and endFrame()
+// streams the frame's vertices into one buffer and replays the draws.
+// Consecutive four-vertex strips and quads that share program, texture,
+// blend, matrix and attributes are merged into one indexed draw; their
+// vertices are sent as given (no transform on the CPU), so the pixels are
+// those of one draw per band.
+//
+// Small textures (sprites' images, labels' text) share atlas pages, each
+// image inside a one-texel border copied from its edges so that filtering
+// samples as clamp-to-edge would; texture coordinates are moved into the
+// page as vertices are recorded. Ids handed out stay one per texture.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics.h"
@@ -15,6 +29,9 @@ public:
     ~GlesGraphicsDevice() override;
 
     /// Compiles the built-in programs and makes the buffers; false (logged) on failure.
+    /// Merging is on unless the environment sets ENGINE_GL_MERGE=0; with
+    /// ENGINE_GL_STATS=1 every frame is finished and logged with its GL draw
+    /// calls, texture binds and drawing time (scripts/bench reads the lines).
     bool init();
 
     TextureId createTexture(int width, int height, const uint8_t* rgba) override;
@@ -31,20 +48,94 @@ public:
     void drawQuads(const QuadVertex* vertices, int quadCount) override;
     bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
 
+    /// Off: every draw call reaches GL on its own (to compare pixels with merging on).
+    void setMerging(bool on) { merging_ = on; }
+    bool isMerging() const { return merging_; }
+    /// Off: every texture gets a GL texture of its own (before any is made).
+    void setAtlas(bool on) { atlas_ = on; }
+    /// Atlas pages made so far.
+    int atlasPageCount() const { return static_cast<int>(pages_.size()); }
+    /// GL errors this device has seen (the first ones are logged as found).
+    int glErrorCount() const { return glErrors_; }
+    /// GL errors seen by every device of the process so far (tests check it).
+    static int glErrorsInProcess();
+
 private:
     struct Program {
         uint32_t id = 0;
         int matrixLocation = -1;
         int samplerLocation = -1;
     };
-    Program& current() { return programs_[static_cast<int>(currentProgram_)]; }
+    // What a draw needs from the calls before it.
+    struct State {
+        BuiltinProgram program = BuiltinProgram::PositionTextureColor;
+        Mat4 mvp;
+        TextureId texture = 0;
+        BlendFunc blend;
+        bool attribs[3] = {false, false, false};
+        bool operator==(const State& o) const;
+    };
+    struct Draw {
+        State state;
+        bool quads = false;      // indexed quads (strip order) rather than a plain glDrawArrays
+        uint32_t mode = 0;       // glDrawArrays' primitive
+        int firstVertex = 0;     // in frameVertices_
+        int count = 0;           // quads, or vertices for glDrawArrays
+    };
+    struct Slot {
+        int x = 0, y = 0, w = 0, h = 0;  // texels, border included
+    };
+    struct TextureEntry {
+        uint32_t gl = 0;                  // the GL texture: its own, or its page
+        float u0 = 0, v0 = 0, du = 1, dv = 1;  // where the image lies in it
+        int page = -1;                    // -1: a texture of its own
+        Slot slot;
+    };
+    struct Shelf {
+        int y = 0, height = 0, nextX = 0;
+    };
+    struct Page {
+        uint32_t gl = 0;
+        std::vector<Shelf> shelves;
+        std::vector<Slot> freeSlots;
+        int nextY = 0;
+    };
+    struct Staged {
+        int components = 0;
+        std::vector<float> data;
+    };
+
+    bool placeInPage(int w, int h, TextureEntry& entry);
+    bool allocate(Page& page, int w, int h, Slot& slot);
+    const TextureEntry* boundTexture() const;
+    void releaseTexture(const TextureEntry& entry);
+    void moveIntoPage(int firstVertex);
+    void addDraw(bool quads, uint32_t mode, int firstVertex, int count);
+    void replay();
+    void applyState(const State& s, bool& first, State& applied);
+    void pointAttributes(const State& s, int firstVertex);
+    void checkErrors(const char* where);
 
     Program programs_[2];
-    BuiltinProgram currentProgram_ = BuiltinProgram::PositionTextureColor;
-    bool programBound_ = false;
+    State state_;
+    Mat4 mvps_[2];  // each program's matrix uniform, as last loaded
+    Staged staged_[3];
+    std::vector<QuadVertex> frameVertices_;
+    std::vector<Draw> draws_;
+    std::unordered_map<TextureId, TextureEntry> textures_;
+    TextureId nextTexture_ = 1;
+    std::vector<Page> pages_;
+    std::vector<TextureEntry> deferredReleases_;  // textures a recorded draw may still use
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
-    bool attribEnabled_[3] = {false, false, false};
+    bool merging_ = true;
+    bool atlas_ = true;
+    bool statsLog_ = false;
+    long frameNumber_ = 0;
+    long frameStartDraws_ = 0;
+    int frameBinds_ = 0;
+    double frameStartMs_ = 0;
     bool ready_ = false;
+    int glErrors_ = 0;
 };
 
 }  // namespace engine
