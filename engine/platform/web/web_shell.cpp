@@ -35,7 +35,7 @@ struct Shell {
     std::unique_ptr<GlesGraphicsDevice> device;
     std::unique_ptr<AudioEngine> audio;
     PageRect rect;
-    float fixedAspect = 0;  // width / height of the design size once the game runs
+    int designHeight = 0;  // of the running game, in design units
     bool background = false;
     bool firstFrameShown = false;
 };
@@ -56,6 +56,21 @@ EM_JS(void, js_show_notice, (const char* text), {
     }
     notice.textContent = UTF8ToString(text);
     notice.hidden = notice.textContent === "";
+});
+
+// The page's console in place of stderr, at the line's own priority.
+EM_JS(void, js_log, (int priority, const char* tag, const char* line), {
+    const text = "VDIWE"[Math.min(Math.max(priority - 2, 0), 4)] + "/" + UTF8ToString(tag) + ": " + UTF8ToString(line);
+    if (priority >= 6) console.error(text);
+    else if (priority === 5) console.warn(text);
+    else if (priority === 4) console.info(text);
+    else console.debug(text);
+});
+
+// "?log=debug" (or verbose, warn, error) plays the part of ENGINE_LOG on the desktop.
+EM_JS(int, js_query_log_level, (), {
+    const level = new URLSearchParams(location.search).get("log");
+    return { verbose: 2, debug: 3, info: 4, warn: 5, error: 6 }[level] || 0;
 });
 
 EM_JS(double, js_window_width, (), { return window.innerWidth; });
@@ -94,18 +109,29 @@ EM_JS(void, js_request_lock, (const char* nameText), {
     });
 });
 
+int designHeightOf(int pixelWidth, int pixelHeight) {
+    return static_cast<int>(std::ceil(static_cast<double>(pixelHeight) * 320 / pixelWidth - 1e-6));
+}
+
 // The view's place for the current window, then the canvas's pixel size.
+// Once the game runs its design height stays: a window of another shape
+// gets a view of the starting shape, rescaled.
 void layOut() {
     Shell& s = shell();
     const float w = static_cast<float>(js_window_width());
     const float h = static_cast<float>(js_window_height());
-    s.rect = s.fixedAspect > 0 ? placeView(w, h, s.fixedAspect, s.fixedAspect) : placeView(w, h);
-    js_place_canvas(s.rect.x, s.rect.y, s.rect.width, s.rect.height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
-    // Rounded down so the design height stays the one the game started with.
-    const int ph = s.fixedAspect > 0 ? std::max(1, static_cast<int>(pw / s.fixedAspect))
-                                     : std::max(1, static_cast<int>(std::lround(s.rect.height * ratio)));
+    s.rect = placeView(w, h);
+    int pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
+    int ph = std::max(1, static_cast<int>(std::lround(s.rect.height * ratio)));
+    if (s.designHeight > 0 && designHeightOf(pw, ph) != s.designHeight) {
+        const float aspect = 320.0f / s.designHeight;
+        s.rect = placeView(w, h, aspect, aspect);
+        pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
+        // Rounded down, so the design height comes out as it was.
+        ph = std::max(1, static_cast<int>(static_cast<double>(pw) * s.designHeight / 320));
+    }
+    js_place_canvas(s.rect.x, s.rect.y, s.rect.width, s.rect.height);
     emscripten_set_canvas_element_size(kCanvas, pw, ph);
     if (s.view) s.view->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 }
@@ -208,9 +234,7 @@ void launch() {
     SettingsStore::setInstance(openLocalStorageSettings(s.app.dataFolderName));
 
     if (!launchApp(s.app)) return;
-    const Size design = s.view->getDesignResolutionSize();
-    if (design.height > 0) s.fixedAspect = design.width / design.height;
-    layOut();
+    s.designHeight = static_cast<int>(s.view->getDesignResolutionSize().height);
 
     installInput(&s.rect);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
@@ -221,6 +245,10 @@ void launch() {
 }  // namespace
 
 void runWebShell(const AppDescription& app) {
+    setLogSink([](LogPriority priority, const std::string& tag, const std::string& line) {
+        js_log(static_cast<int>(priority), tag.c_str(), line.c_str());
+    });
+    if (const int level = js_query_log_level()) setLogLevel(static_cast<LogPriority>(level));
     shell().app = app;
     js_set_title(app.title.c_str());
     js_request_lock(app.dataFolderName.c_str());
