@@ -35,7 +35,7 @@ struct Shell {
     std::unique_ptr<GlesGraphicsDevice> device;
     std::unique_ptr<AudioEngine> audio;
     PageRect rect;
-    int designHeight = 0;  // of the running game, in design units
+    Size design;  // of the running game, in design units; 0 x 0 until it runs
     bool background = false;
     bool firstFrameShown = false;
 };
@@ -109,8 +109,9 @@ EM_JS(void, js_request_lock, (const char* nameText), {
     });
 });
 
-int designHeightOf(int pixelWidth, int pixelHeight) {
-    return static_cast<int>(std::ceil(static_cast<double>(pixelHeight) * 320 / pixelWidth - 1e-6));
+// The fixed-width design height of a frame (as View computes it).
+float designHeightOf(float designWidth, int pixelWidth, int pixelHeight) {
+    return static_cast<float>(std::ceil(static_cast<double>(pixelHeight) * designWidth / pixelWidth - 1e-6));
 }
 
 // The view's place for the current window, then the canvas's pixel size.
@@ -124,12 +125,13 @@ void layOut() {
     s.rect = placeView(w, h);
     int pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
     int ph = std::max(1, static_cast<int>(std::lround(s.rect.height * ratio)));
-    if (s.designHeight > 0 && designHeightOf(pw, ph) != s.designHeight) {
-        const float aspect = 320.0f / s.designHeight;
+    const Size& d = s.design;
+    if (d.height > 0 && designHeightOf(d.width, pw, ph) != d.height) {
+        const float aspect = d.width / d.height;
         s.rect = placeView(w, h, aspect, aspect);
         pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
         // Rounded down, so the design height comes out as it was.
-        ph = std::max(1, static_cast<int>(static_cast<double>(pw) * s.designHeight / 320));
+        ph = std::max(1, static_cast<int>(static_cast<double>(pw) * d.height / d.width));
     }
     js_place_canvas(s.rect.x, s.rect.y, s.rect.width, s.rect.height);
     emscripten_set_canvas_element_size(kCanvas, pw, ph);
@@ -234,7 +236,7 @@ void launch() {
     SettingsStore::setInstance(openLocalStorageSettings(s.app.dataFolderName));
 
     if (!launchApp(s.app)) return;
-    s.designHeight = static_cast<int>(s.view->getDesignResolutionSize().height);
+    s.design = s.view->getDesignResolutionSize();
 
     installInput(&s.rect);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
