@@ -38,6 +38,7 @@ struct Shell {
     Size design;  // of the running game, in design units; 0 x 0 until it runs
     bool background = false;
     bool firstFrameShown = false;
+    double busyMs = 0;  // spent in the game's frames (update and GL calls), for measurements
 };
 
 Shell& shell() {
@@ -85,8 +86,9 @@ EM_JS(void, js_place_canvas, (double x, double y, double w, double h), {
     s.height = h + 'px';
 });
 
-EM_JS(void, js_export_frame, (double frames, int first), {
+EM_JS(void, js_export_frame, (double frames, int first, double busyMs), {
     Module.frames = frames;
+    Module.busyMs = busyMs;
     if (first) Module.firstFrameMs = performance.now();
     if (first || frames % 60 === 0) Module.heapBytes = HEAP8.length;
 });
@@ -172,11 +174,13 @@ void frame() {
         return;
     }
     const uint64_t before = director->getTotalFrames();
+    const double start = emscripten_get_now();
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     if (director->getTotalFrames() == before) return;  // stopped: nothing was drawn
+    s.busyMs += emscripten_get_now() - start;
     const bool first = !s.firstFrameShown;
     s.firstFrameShown = true;
-    js_export_frame(static_cast<double>(director->getTotalFrames()), first ? 1 : 0);
+    js_export_frame(static_cast<double>(director->getTotalFrames()), first ? 1 : 0, s.busyMs);
     if (first) ENGINE_LOGI(kTag, "first frame drawn %.0f ms after the page started loading", emscripten_get_now());
 }
 

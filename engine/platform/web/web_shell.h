@@ -15,7 +15,8 @@
 //   while playing; a second tab says the game is open elsewhere and starts
 //   once the first one closes.
 // - For tests the page exports Module.frames (frames drawn), Module.firstFrameMs
-//   (page load to the first drawn frame) and Module.heapBytes.
+//   (page load to the first drawn frame), Module.busyMs (time spent in the
+//   game's frames so far) and Module.heapBytes (the wasm memory).
 #pragma once
 
 #include "engine/app_description.h"
