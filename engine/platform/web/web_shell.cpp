@@ -196,8 +196,7 @@ bool createContext() {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) return false;
     emscripten_webgl_make_context_current(context);
-    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE,
-                                             reinterpret_cast<em_webgl_context_callback>(onContextLost));
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
     return true;
 }
 
@@ -245,6 +244,10 @@ void launch() {
     installInput(&s.rect);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    // A page opened in a background tab starts in the background.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        onVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, nullptr);
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }
 

@@ -1,0 +1,45 @@
+// Saved progress in localStorage is read the way the desktop reads its
+// store: numbers with spaces around them count, damaged text reads as the
+// default, and the game repairs what it repairs on the desktop.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { GamePage, launchBrowser, servePage, waitForGame } from './game_page.mjs';
+
+const spot2 = { x: 165, y: 183 };  // on a 360 x 640 page, the map as it opens
+
+async function openWithStored(context, url, values) {
+  const seed = await context.newPage();
+  await seed.goto(url + 'no-such-page');  // same origin, no game running there
+  await seed.evaluate(v => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(v)) localStorage.setItem('nolva-sky/' + key, value);
+  }, values);
+  await seed.close();
+  const game = await GamePage.open(context, url);
+  await waitForGame(game, 60);
+  await game.tap(160, 300);
+  await game.waitFrames(75);
+  return game;
+}
+
+test('stored text is read as on the desktop', async () => {
+  const server = await servePage();
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true });
+    let game = await openWithStored(context, server.url, { LastLevel: ' 2 ', levelStar1: 'three', Sound: 'maybe' });
+    const mark = game.lines.length;
+    await game.tap(spot2.x, spot2.y);
+    await game.waitForLine(/Lv\.2\b/, { from: mark });
+    assert.equal(await game.stored('levelStar1'), 'three', 'a value is only read, never rewritten by reading');
+    await game.page.close();
+
+    game = await openWithStored(context, server.url, { LastLevel: '-5' });
+    assert.equal(await game.stored('LastLevel'), '1', 'an unlock mark below 1 is repaired to 1');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
