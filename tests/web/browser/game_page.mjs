@@ -15,9 +15,15 @@ export const screenshotDir = process.env.SKY_SCREENSHOT_DIR ?? join(pageDir, '..
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
-/// Serves the page folder on 127.0.0.1 (a free port); returns { url, close }.
+/// Serves the page folder on 127.0.0.1 (a free port), and an empty page
+/// "blank.html" of the same origin; returns { url, close }.
 export async function servePage() {
   const server = createServer(async (request, response) => {
+    if (request.url === '/blank.html') {
+      response.writeHead(200, { 'content-type': 'text/html' });
+      response.end('<!doctype html><title>blank</title>');
+      return;
+    }
     let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     if (path.endsWith('/')) path += 'index.html';
     try {
