@@ -23,7 +23,8 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
   const server = await servePage();
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true });
+    // A phone's screen: touch and two device pixels to a CSS pixel.
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
     let game = await GamePage.open(context, server.url);
     await waitForGame(game, 60);
 
