@@ -341,6 +341,65 @@ TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
     EXPECT_EQ(device->atlasPageCount(), 1);
 }
 
+TEST_F(GlesRenderTest, QuadsThatDrawNothingAndNeedlessBlendingAreLeftOutWithTheSamePixels) {
+    // Once as the device draws it, once with every quad blended and the
+    // invisible ones not there at all.
+    auto frameOf = [&](bool lean) {
+        device->setBlendSkipping(lean);
+        Scene* scene = Scene::create();
+        Sprite* back = Sprite::createWithTexture(solid(64, 64, Color4B(40, 90, 200, 255)));
+        back->setScale(6);
+        back->setPosition(160, 284);
+        scene->addChild(back);
+        Sprite* tinted = Sprite::createWithTexture(gradient(30, 30, 1));
+        tinted->setPosition(100, 100);
+        tinted->setScale(3.3f);
+        tinted->setRotation(20);
+        scene->addChild(tinted);
+        Sprite* opaque = Sprite::createWithTexture(solid(30, 30, Color4B(200, 100, 50, 255)));
+        opaque->setColor(Color3B(128, 255, 64));
+        opaque->setPosition(200, 300);
+        opaque->setScale(2.7f);
+        opaque->setRotation(33);
+        scene->addChild(opaque);
+        // Half over the left edge: drawn; wholly past the top: dropped.
+        Sprite* edge = Sprite::createWithTexture(gradient(16, 16, 0));
+        edge->setPosition(2, 200);
+        edge->setScale(2);
+        edge->setRotation(45);
+        scene->addChild(edge);
+        if (lean) {
+            Sprite* beyond = Sprite::createWithTexture(solid(16, 16, Color4B(255, 0, 0, 255)));
+            beyond->setPosition(160, 600);
+            scene->addChild(beyond);
+            for (const BlendFunc& blend : {BlendFunc::ALPHA_NON_PREMULTIPLIED, BlendFunc::ADDITIVE}) {
+                Sprite* hidden = Sprite::createWithTexture(solid(40, 40, Color4B(255, 255, 255, 255)));
+                hidden->setBlendFunc(blend);
+                hidden->setOpacity(0);
+                hidden->setPosition(180, 290);
+                hidden->setScale(4);
+                scene->addChild(hidden);
+            }
+        }
+        Sprite* glow = Sprite::createWithTexture(gradient(20, 20, 2));
+        glow->setBlendFunc(BlendFunc::ADDITIVE);
+        glow->setPosition(210, 310);
+        glow->setScale(3);
+        scene->addChild(glow);
+        Director* director = Director::getInstance();
+        if (director->getRunningScene()) director->replaceScene(scene);
+        else director->runWithScene(scene);
+        runner->step(2);
+        return frame;
+    };
+    const std::vector<uint8_t> plain = frameOf(false);
+    const std::vector<uint8_t> lean = frameOf(true);
+    ASSERT_EQ(plain.size(), lean.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.size(); i += 4) differing += std::memcmp(&plain[i], &lean[i], 4) != 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(GlesRenderTest, FreedPlacesInAPageAreUsedAgain) {
     // Labels come and go as their text changes: the page must not fill up.
     std::vector<uint8_t> px(64 * 40 * 4, 255);

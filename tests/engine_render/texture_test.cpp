@@ -129,6 +129,52 @@ TEST_F(TextureTest, SolidQuadsUseAWhiteTextureOfTheDeviceTheyAreDrawnOn) {
     }
 }
 
+// Notes whether each upload came with pixels; keeps them or not as told.
+class UploadWatcher : public RecordingGraphicsDevice {
+public:
+    explicit UploadWatcher(bool keeps) : keeps_(keeps) {}
+    bool keepsTexturePixels() const override { return keeps_; }
+    TextureId createTexture(int width, int height, const uint8_t* rgba) override {
+        withPixels.push_back(rgba != nullptr && rgba[0] == 7);
+        return RecordingGraphicsDevice::createTexture(width, height, rgba);
+    }
+    std::vector<bool> withPixels;
+
+private:
+    bool keeps_;
+};
+
+TEST_F(TextureTest, PixelsGoAfterTheUploadOnlyWhereTheDeviceHoldsTheImage) {
+    ASSERT_TRUE(render_test::writeSolidPng(dir + "/dot.png", 4, 4, Color4B(7, 7, 7, 255)));
+    const std::vector<uint8_t> px(4 * 4 * 4, 7);
+    Director* director = Director::getInstance();
+    for (bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "keeping device" : "GPU-like device");
+        director->getTextureCache()->removeAllTextures();
+        UploadWatcher first(keeps), second(true);
+        director->setGraphicsDevice(&first);
+        RefPtr<Texture2D> made(Texture2D::createWithPixels(4, 4, px.data()));
+        RefPtr<Texture2D> loaded(director->getTextureCache()->addImage("dot.png"));
+        // A device that holds the image gets it at once, so the copy can go straight away.
+        EXPECT_EQ(first.withPixels.size(), keeps ? 0u : 2u);
+        made->getId();
+        loaded->getId();
+        EXPECT_EQ(first.withPixels, (std::vector<bool>{true, true}));
+
+        director->setGraphicsDevice(&second);
+        logLines.clear();
+        made->getId();
+        loaded->getId();
+        // Only a keeping device leaves the pixels for the next one.
+        EXPECT_EQ(second.withPixels, (std::vector<bool>{keeps, keeps}));
+        EXPECT_EQ(logLines.size(), keeps ? 0u : 2u);
+        made.reset();
+        loaded.reset();
+        director->getTextureCache()->removeAllTextures();
+        director->setGraphicsDevice(&runner->graphics());
+    }
+}
+
 TEST_F(TextureTest, BadPixelArgumentsGiveNoTexture) {
     const uint8_t px[4] = {};
     EXPECT_EQ(Texture2D::createWithPixels(0, 1, px), nullptr);

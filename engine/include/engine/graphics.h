@@ -77,6 +77,10 @@ public:
     /// with the current program, texture and blend.
     virtual void drawQuads(const QuadVertex* vertices, int quadCount) = 0;
 
+    /// Whether textures keep their decoded pixels after an upload here, for a
+    /// later device (tests switch devices); a GPU device does not need them.
+    virtual bool keepsTexturePixels() const { return true; }
+
     /// Reads the frame just drawn as RGBA8, top row first; false if unsupported.
     virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) { (void)width; (void)height; (void)rgba; return false; }
 

@@ -17,8 +17,11 @@ namespace engine {
 
 class Texture2D : public Ref {
 public:
-    /// Wraps RGBA8 pixels (top row first).
+    /// Wraps RGBA8 pixels (top row first). On a device that does not keep
+    /// texture pixels the image is uploaded at once and the copy freed.
     static Texture2D* createWithPixels(int width, int height, const uint8_t* rgba);
+    /// The same, taking over `rgba` (width * height * 4 bytes) without a copy.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t>&& rgba);
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// Size in design units: pixels / content scale factor.
@@ -31,7 +34,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;  // kept for an upload to a later device
+    std::vector<uint8_t> pixels_;  // kept for a later device only where the device asks for it
     TextureId id_ = 0;
     GraphicsDevice* device_ = nullptr;
     uint64_t deviceSerial_ = 0;  // tells a device apart from a later one at the same address

@@ -31,7 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         ok = true;
     }
     if (!ok) rgba = placeholderPixels(w, h);
-    Texture2D* texture = Texture2D::createWithPixels(w, h, rgba.data());
+    Texture2D* texture = Texture2D::createWithPixels(w, h, std::move(rgba));
     texture->setPlaceholder(!ok);
     // Placeholders are cached too, so a missing file logs once.
     textures_[file] = texture;

@@ -109,30 +109,25 @@ GlesGraphicsDevice::~GlesGraphicsDevice() {
     for (const TextureEntry& entry : deferredReleases_)
         if (entry.page < 0 && entry.gl) glDeleteTextures(1, &entry.gl);
     for (Page& page : pages_) glDeleteTextures(1, &page.gl);
-    for (auto& p : programs_)
-        if (p.id) glDeleteProgram(p.id);
+    if (program_.id) glDeleteProgram(program_.id);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
 }
 
 bool GlesGraphicsDevice::State::operator==(const State& o) const {
-    return program == o.program && texture == o.texture && blend == o.blend &&
-           std::equal(attribs, attribs + 3, o.attribs) && std::memcmp(mvp.m, o.mvp.m, sizeof mvp.m) == 0;
+    return texture == o.texture && blend == o.blend && std::memcmp(mvp.m, o.mvp.m, sizeof mvp.m) == 0;
 }
 
 bool GlesGraphicsDevice::init() {
-    const char* sources[2][2] = {
-        {shaders::kPositionTextureVertex, shaders::kPositionTextureFragment},
-        {shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment},
-    };
-    for (int i = 0; i < 2; ++i) {
-        programs_[i].id = linkProgram(sources[i][0], sources[i][1]);
-        if (!programs_[i].id) return false;
-        programs_[i].matrixLocation = glGetUniformLocation(programs_[i].id, "u_MVPMatrix");
-        programs_[i].samplerLocation = glGetUniformLocation(programs_[i].id, "u_texture");
-        glUseProgram(programs_[i].id);
-        glUniform1i(programs_[i].samplerLocation, 0);
-    }
+    // One GL program serves both built-in ones: without per-vertex colour a
+    // vertex is white, and white times the texture is the texture. So links
+    // and sprites can share a draw, and start-up compiles one program.
+    program_.id = linkProgram(shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment);
+    if (!program_.id) return false;
+    program_.matrixLocation = glGetUniformLocation(program_.id, "u_MVPMatrix");
+    program_.samplerLocation = glGetUniformLocation(program_.id, "u_texture");
+    glUseProgram(program_.id);
+    glUniform1i(program_.samplerLocation, 0);
     glUseProgram(0);
 
     // Strip order, (0, 1, 2) then (2, 1, 3): a merged band is the very
@@ -164,6 +159,7 @@ bool GlesGraphicsDevice::init() {
     }
     merging_ = !envIs("ENGINE_GL_MERGE", "0");
     atlas_ = !envIs("ENGINE_GL_ATLAS", "0");
+    blendSkipping_ = !envIs("ENGINE_GL_SKIP_BLEND", "0");
     statsLog_ = envIs("ENGINE_GL_STATS", "1");
     ready_ = true;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -242,6 +238,8 @@ bool GlesGraphicsDevice::placeInPage(int w, int h, TextureEntry& entry) {
 
 TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t* rgba) {
     TextureEntry entry;
+    bool opaque = rgba != nullptr;
+    for (size_t i = 3; opaque && i < static_cast<size_t>(width) * height * 4; i += 4) opaque = rgba[i] == 255;
     if (atlas_ && rgba && width <= kMaxPackedSide && height <= kMaxPackedSide && placeInPage(width, height, entry)) {
         // The image inside a border of its own edge texels.
         const int bw = width + 2, bh = height + 2;
@@ -266,6 +264,7 @@ TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t
         entry = TextureEntry{};
         entry.gl = makeGlTexture(width, height, rgba);
     }
+    entry.opaque = opaque;
     checkErrors("createTexture");
     const TextureId id = nextTexture_++;
     textures_[id] = entry;
@@ -350,22 +349,75 @@ void GlesGraphicsDevice::setAttribPointer(VertexAttrib attrib, int components, c
 }
 
 void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int count) {
-    State s = state_;
-    s.mvp = mvps_[static_cast<int>(s.program)];
+    State s;
+    s.mvp = mvps_[static_cast<int>(state_.program)];
+    s.blend = state_.blend;
     const TextureEntry* texture = boundTexture();
     s.texture = texture ? texture->gl : 0;
-    if (quads) {
-        s.attribs[0] = s.attribs[2] = true;
-        s.attribs[1] = s.program == BuiltinProgram::PositionTextureColor;
-    }
+    const bool opaque = isOpaque(firstVertex);
     if (merging_ && quads && !draws_.empty()) {
         Draw& last = draws_.back();
         if (last.quads && last.firstVertex + last.count * 4 == firstVertex && last.state == s) {
             last.count += count;
+            last.opaque = last.opaque && opaque;  // blending is right for opaque quads too
             return;
         }
     }
-    draws_.push_back(Draw{s, quads, mode, firstVertex, count});
+    draws_.push_back(Draw{s, quads, opaque, mode, firstVertex, count});
+}
+
+bool GlesGraphicsDevice::isOpaque(int firstVertex) const {
+    // Source alpha, one minus source alpha, with alpha 1 everywhere: the source as it is.
+    const TextureEntry* texture = boundTexture();
+    if (!texture || !texture->opaque || !(state_.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) return false;
+    for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i)
+        if (frameVertices_[i].a != 255) return false;
+    return true;
+}
+
+bool GlesGraphicsDevice::drawsNothing(const QuadVertex* v) const {
+    // With source alpha as the source factor, alpha 0 everywhere adds nothing
+    // where the destination factor leaves the frame as it is.
+    const BlendFunc& b = state_.blend;
+    if (b.src == BlendFactor::SrcAlpha && (b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha) &&
+        v[0].a == 0 && v[1].a == 0 && v[2].a == 0 && v[3].a == 0)
+        return true;
+    // Wholly beyond one edge of the view: no fragment (and no clipping work).
+    const float* m = mvps_[static_cast<int>(state_.program)].m;
+    int left = 0, right = 0, below = 0, above = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float x = m[0] * v[i].x + m[4] * v[i].y + m[12];
+        const float y = m[1] * v[i].x + m[5] * v[i].y + m[13];
+        const float w = m[3] * v[i].x + m[7] * v[i].y + m[15];
+        if (!(w > 0)) return false;
+        left += x < -w;
+        right += x > w;
+        below += y < -w;
+        above += y > w;
+    }
+    return left == 4 || right == 4 || below == 4 || above == 4;
+}
+
+int GlesGraphicsDevice::dropQuadsThatDrawNothing(int firstVertex, int quadCount) {
+    size_t kept = static_cast<size_t>(firstVertex);
+    for (int q = 0; q < quadCount; ++q) {
+        const size_t at = static_cast<size_t>(firstVertex) + static_cast<size_t>(q) * 4;
+        if (drawsNothing(&frameVertices_[at])) continue;
+        if (kept != at) std::copy(&frameVertices_[at], &frameVertices_[at] + 4, &frameVertices_[kept]);
+        kept += 4;
+    }
+    frameVertices_.resize(kept);
+    return static_cast<int>((kept - static_cast<size_t>(firstVertex)) / 4);
+}
+
+void GlesGraphicsDevice::whitenWithoutColour(int firstVertex) {
+    // Vertices are white unless the colour program reads a colour array:
+    // the other program has no colour input, and a disabled array reads white.
+    if (state_.program == BuiltinProgram::PositionTextureColor && state_.attribs[1]) return;
+    for (size_t i = static_cast<size_t>(firstVertex); i < frameVertices_.size(); ++i) {
+        QuadVertex& v = frameVertices_[i];
+        v.r = v.g = v.b = v.a = 255;
+    }
 }
 
 void GlesGraphicsDevice::moveIntoPage(int firstVertex) {
@@ -392,7 +444,7 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
             v.x = read(0, 0);
             v.y = read(0, 1);
         }
-        if (state_.attribs[1]) {
+        if (state_.attribs[1] && state_.program == BuiltinProgram::PositionTextureColor) {
             v.r = toByte(read(1, 0));
             v.g = toByte(read(1, 1));
             v.b = toByte(read(1, 2));
@@ -404,9 +456,11 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
         }
         frameVertices_.push_back(v);
     }
-    moveIntoPage(firstVertex);
     // A four-vertex strip is a quad in strip order, so it can join its neighbours.
-    if (merging_ && primitive == Primitive::TriangleStrip && count == 4) addDraw(true, 0, firstVertex, 1);
+    const bool quad = primitive == Primitive::TriangleStrip && count == 4;
+    if (quad && dropQuadsThatDrawNothing(firstVertex, 1) == 0) return;
+    moveIntoPage(firstVertex);
+    if (merging_ && quad) addDraw(true, 0, firstVertex, 1);
     else addDraw(false, primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex, count);
 }
 
@@ -414,38 +468,39 @@ void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
     if (quadCount <= 0 || !vertices || !ready_) return;
     const int firstVertex = static_cast<int>(frameVertices_.size());
     frameVertices_.insert(frameVertices_.end(), vertices, vertices + static_cast<size_t>(quadCount) * 4);
+    // Quads always feed all three inputs of the program they are drawn with.
+    if (state_.program == BuiltinProgram::PositionTexture) whitenWithoutColour(firstVertex);
+    const int visible = dropQuadsThatDrawNothing(firstVertex, quadCount);
+    if (visible == 0) return;
     moveIntoPage(firstVertex);
-    addDraw(true, 0, firstVertex, quadCount);
+    addDraw(true, 0, firstVertex, visible);
 }
 
-void GlesGraphicsDevice::pointAttributes(const State& s, int firstVertex) {
-    const GLuint position = static_cast<GLuint>(VertexAttrib::Position);
-    const GLuint color = static_cast<GLuint>(VertexAttrib::Color);
-    const GLuint texCoord = static_cast<GLuint>(VertexAttrib::TexCoord);
-    if (s.attribs[0])
-        glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, x)));
-    if (s.attribs[1])
-        glVertexAttribPointer(color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, r)));
-    if (s.attribs[2])
-        glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, kStride, offsetOf(firstVertex, offsetof(QuadVertex, u)));
+void GlesGraphicsDevice::pointAttributes(int firstVertex) {
+    // Every vertex carries all three inputs (absent ones as the constants GL would read).
+    glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::Position), 2, GL_FLOAT, GL_FALSE, kStride,
+                          offsetOf(firstVertex, offsetof(QuadVertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::Color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          offsetOf(firstVertex, offsetof(QuadVertex, r)));
+    glVertexAttribPointer(static_cast<GLuint>(VertexAttrib::TexCoord), 2, GL_FLOAT, GL_FALSE, kStride,
+                          offsetOf(firstVertex, offsetof(QuadVertex, u)));
+}
+
+void GlesGraphicsDevice::applyBlending(bool on, bool& first, bool& applied) {
+    if (!first && on == applied) return;
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    applied = on;
 }
 
 void GlesGraphicsDevice::applyState(const State& s, bool& first, State& applied) {
-    const Program& p = programs_[static_cast<int>(s.program)];
-    const bool programChanged = first || s.program != applied.program;
-    if (programChanged) glUseProgram(p.id);
-    if (programChanged || std::memcmp(s.mvp.m, applied.mvp.m, sizeof s.mvp.m) != 0)
-        glUniformMatrix4fv(p.matrixLocation, 1, GL_FALSE, s.mvp.m);
+    if (first || std::memcmp(s.mvp.m, applied.mvp.m, sizeof s.mvp.m) != 0)
+        glUniformMatrix4fv(program_.matrixLocation, 1, GL_FALSE, s.mvp.m);
     if (first || s.texture != applied.texture) {
         glBindTexture(GL_TEXTURE_2D, s.texture);
         ++frameBinds_;
     }
     if (first || !(s.blend == applied.blend)) glBlendFunc(toGl(s.blend.src), toGl(s.blend.dst));
-    for (int i = 0; i < 3; ++i) {
-        if (!first && s.attribs[i] == applied.attribs[i]) continue;
-        if (s.attribs[i]) glEnableVertexAttribArray(static_cast<GLuint>(i));
-        else glDisableVertexAttribArray(static_cast<GLuint>(i));
-    }
     applied = s;
     first = false;
 }
@@ -458,27 +513,28 @@ void GlesGraphicsDevice::replay() {
                      frameVertices_.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_BLEND);
-        // A program without colour input still reads the attribute's constant value: white.
-        glVertexAttrib4f(static_cast<GLuint>(VertexAttrib::Color), 1, 1, 1, 1);
+        glUseProgram(program_.id);
+        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
         State applied;
-        bool first = true;
+        bool first = true, firstBlend = true, blending = true;
         for (const Draw& d : draws_) {
+            applyBlending(!d.opaque || !blendSkipping_, firstBlend, blending);
             applyState(d.state, first, applied);
             if (!d.quads) {
-                pointAttributes(d.state, d.firstVertex);
+                pointAttributes(d.firstVertex);
                 glDrawArrays(d.mode, 0, d.count);
                 countDraw(d.count);
                 continue;
             }
             for (int done = 0; done < d.count;) {
                 const int n = std::min(kMaxQuadsPerDraw, d.count - done);
-                pointAttributes(d.state, d.firstVertex + done * 4);
+                pointAttributes(d.firstVertex + done * 4);
                 glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
                 countDraw(n * 4);
                 done += n;
             }
         }
+        glEnable(GL_BLEND);
         checkErrors("drawing a frame");
     }
     draws_.clear();

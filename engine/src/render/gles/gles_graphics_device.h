@@ -4,10 +4,17 @@
 // Vertices always go through buffer objects, as WebGL demands: calls made
 // during a frame are recorded with copies of their vertices, and endFrame()
 // streams the frame's vertices into one buffer and replays the draws.
-// Consecutive four-vertex strips and quads that share program, texture,
-// blend, matrix and attributes are merged into one indexed draw; their
+// Both built-in programs are one GL program (white stands in for a missing
+// vertex colour). Consecutive four-vertex strips and quads that share
+// texture, blend and matrix are merged into one indexed draw; their
 // vertices are sent as given (no transform on the CPU), so the pixels are
 // those of one draw per band.
+//
+// Nothing is drawn that could not change a pixel: quads wholly outside the
+// view, or whose vertices all have alpha 0 under source-alpha blending, are
+// dropped, and draws whose
+// every fragment is opaque under ordinary alpha blending go without
+// blending (the same result, without reading the frame back).
 //
 // Small textures (sprites' images, labels' text) share atlas pages, each
 // image inside a one-texel border copied from its edges so that filtering
@@ -29,7 +36,8 @@ public:
     ~GlesGraphicsDevice() override;
 
     /// Compiles the built-in programs and makes the buffers; false (logged) on failure.
-    /// Merging is on unless the environment sets ENGINE_GL_MERGE=0; with
+    /// Merging is on unless the environment sets ENGINE_GL_MERGE=0 (likewise
+    /// ENGINE_GL_ATLAS=0 and ENGINE_GL_SKIP_BLEND=0 for the other two); with
     /// ENGINE_GL_STATS=1 every frame is finished and logged with its GL draw
     /// calls, texture binds and drawing time (scripts/bench reads the lines).
     bool init();
@@ -47,10 +55,14 @@ public:
     void drawArrays(Primitive primitive, int first, int count) override;
     void drawQuads(const QuadVertex* vertices, int quadCount) override;
     bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
+    /// The driver holds the uploaded image: the decoded copy can go.
+    bool keepsTexturePixels() const override { return false; }
 
     /// Off: every draw call reaches GL on its own (to compare pixels with merging on).
     void setMerging(bool on) { merging_ = on; }
     bool isMerging() const { return merging_; }
+    /// Off: opaque draws are blended all the same (to compare pixels).
+    void setBlendSkipping(bool on) { blendSkipping_ = on; }
     /// Off: every texture gets a GL texture of its own (before any is made).
     void setAtlas(bool on) { atlas_ = on; }
     /// Atlas pages made so far.
@@ -66,18 +78,24 @@ private:
         int matrixLocation = -1;
         int samplerLocation = -1;
     };
-    // What a draw needs from the calls before it.
-    struct State {
+    // What the caller has set so far (program, attributes, texture id, blend).
+    struct CallerState {
         BuiltinProgram program = BuiltinProgram::PositionTextureColor;
-        Mat4 mvp;
         TextureId texture = 0;
         BlendFunc blend;
         bool attribs[3] = {false, false, false};
+    };
+    // What a recorded draw needs of GL: its vertices carry the rest.
+    struct State {
+        Mat4 mvp;
+        uint32_t texture = 0;  // the GL texture
+        BlendFunc blend;
         bool operator==(const State& o) const;
     };
     struct Draw {
         State state;
         bool quads = false;      // indexed quads (strip order) rather than a plain glDrawArrays
+        bool opaque = false;     // every fragment has alpha 1: blending would change nothing
         uint32_t mode = 0;       // glDrawArrays' primitive
         int firstVertex = 0;     // in frameVertices_
         int count = 0;           // quads, or vertices for glDrawArrays
@@ -89,6 +107,7 @@ private:
         uint32_t gl = 0;                  // the GL texture: its own, or its page
         float u0 = 0, v0 = 0, du = 1, dv = 1;  // where the image lies in it
         int page = -1;                    // -1: a texture of its own
+        bool opaque = false;              // every texel has alpha 255
         Slot slot;
     };
     struct Shelf {
@@ -111,13 +130,18 @@ private:
     void releaseTexture(const TextureEntry& entry);
     void moveIntoPage(int firstVertex);
     void addDraw(bool quads, uint32_t mode, int firstVertex, int count);
+    bool drawsNothing(const QuadVertex* quad) const;
+    int dropQuadsThatDrawNothing(int firstVertex, int quadCount);
+    bool isOpaque(int firstVertex) const;
     void replay();
     void applyState(const State& s, bool& first, State& applied);
-    void pointAttributes(const State& s, int firstVertex);
+    void applyBlending(bool on, bool& first, bool& applied);
+    void pointAttributes(int firstVertex);
+    void whitenWithoutColour(int firstVertex);
     void checkErrors(const char* where);
 
-    Program programs_[2];
-    State state_;
+    Program program_;
+    CallerState state_;
     Mat4 mvps_[2];  // each program's matrix uniform, as last loaded
     Staged staged_[3];
     std::vector<QuadVertex> frameVertices_;
@@ -129,6 +153,7 @@ private:
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool merging_ = true;
     bool atlas_ = true;
+    bool blendSkipping_ = true;
     bool statsLog_ = false;
     long frameNumber_ = 0;
     long frameStartDraws_ = 0;
