@@ -43,3 +43,28 @@ test('stored text is read as on the desktop', async () => {
     await server.close();
   }
 });
+
+test('a browser that refuses to save: one error line, the game plays on', async () => {
+  const server = await servePage();
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true });
+    // Storage full (or switched off): every write throws, as browsers do.
+    await context.addInitScript(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    const game = await GamePage.open(context, server.url);
+    await waitForGame(game, 60);
+    await game.tap(160, 300);  // the map repairs the unlock mark: a refused write
+    await game.waitFrames(75);
+    const mark = game.lines.length;
+    await game.tap(150, 89);  // spot 1 still opens
+    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    const refused = game.lines.filter(line => /the browser refused to save/.test(line));
+    assert.equal(refused.length, 1, refused.join('\n'));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
