@@ -39,6 +39,18 @@ export async function servePage() {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise(r => server.close(r)) };
 }
 
+/// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.
+export async function withBrowser(body) {
+  const server = await servePage();
+  const browser = await launchBrowser();
+  try {
+    await body({ browser, url: server.url });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 export async function launchBrowser() {
   return chromium.launch({
     executablePath: '/usr/bin/chromium',

@@ -2,15 +2,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, launchBrowser, servePage, waitForGame } from './game_page.mjs';
+import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
 import { meanBrightness } from './png.mjs';
 
 test('the home page draws with no GL error, crisp on a 2x screen', async () => {
-  const server = await servePage();
-  const browser = await launchBrowser();
-  try {
+  await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
-    const game = await GamePage.open(context, server.url);
+    const game = await GamePage.open(context, url);
     await waitForGame(game, 60);
     const view = await game.view();
     assert.deepEqual([view.x, view.y, view.width, view.height], [0, 0, 360, 640], 'a phone-shaped page is all view');
@@ -24,8 +22,5 @@ test('the home page draws with no GL error, crisp on a 2x screen', async () => {
     assert.deepEqual(game.glErrors(), []);
     assert.deepEqual(game.errors, []);
     assert.equal(await game.page.title(), 'Nolva Game');
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });

@@ -3,15 +3,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, launchBrowser, servePage, waitForGame } from './game_page.mjs';
+import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
 import { meanBrightness } from './png.mjs';
 
 test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
-  const server = await servePage();
-  const browser = await launchBrowser();
-  try {
+  await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    const game = await GamePage.open(context, server.url);
+    const game = await GamePage.open(context, url);
     await waitForGame(game, 60);
     const view = await game.view();
     assert.deepEqual([view.x, view.y, view.width, view.height], [370, 0, 540, 720]);
@@ -40,8 +38,5 @@ test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
     assert.ok(Math.abs(resized.height - 600 * 427 / 320) < 1, `height ${resized.height}`);
     assert.ok(Math.abs(resized.y - (1000 - resized.height) / 2) < 1, 'centred');
     assert.deepEqual(game.glErrors(), []);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });

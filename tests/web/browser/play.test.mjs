@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, launchBrowser, servePage, waitForGame } from './game_page.mjs';
+import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
 
 // Design units on a 360 x 640 page (320 x 569). Spots 1 and 2 of the map
 // as it opens (scrolled to its start); level 1's rings and their answers,
@@ -20,12 +20,10 @@ const doneButton = { x: 160, y: H - 25 };
 const fade = 75;  // frames: a 1 s fade through black and a little more
 
 test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async () => {
-  const server = await servePage();
-  const browser = await launchBrowser();
-  try {
+  await withBrowser(async ({ browser, url }) => {
     // A phone's screen: touch and two device pixels to a CSS pixel.
     const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
-    let game = await GamePage.open(context, server.url);
+    let game = await GamePage.open(context, url);
     await waitForGame(game, 60);
 
     await game.tap(160, 300);  // the home page: a touch opens the map
@@ -60,7 +58,7 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
 
     // A reload: the game reads its progress back; spot 2 now opens.
     await game.page.close();
-    game = await GamePage.open(context, server.url);
+    game = await GamePage.open(context, url);
     await waitForGame(game, 60);
     await game.tap(160, 300);
     await game.waitFrames(fade);
@@ -92,8 +90,5 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
     assert.equal(await game.stored('levelStar1'), '3', 'nothing was lost on the way');
     assert.deepEqual(game.glErrors(), []);
     assert.deepEqual(game.errors, []);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });

@@ -3,16 +3,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, launchBrowser, servePage, waitForGame } from './game_page.mjs';
+import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
 
 test('a second tab waits for the first one', async () => {
-  const server = await servePage();
-  const browser = await launchBrowser();
-  try {
+  await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
-    const first = await GamePage.open(context, server.url);
+    const first = await GamePage.open(context, url);
     await waitForGame(first, 10);
-    const second = await GamePage.open(context, server.url);
+    const second = await GamePage.open(context, url);
     await second.page.waitForFunction(() => window.Module && Module.lockBusy === true, null, { timeout: 60_000 });
     await first.page.bringToFront();  // a page in the background draws no frames
     await first.waitFrames(30);
@@ -22,10 +20,7 @@ test('a second tab waits for the first one', async () => {
     await first.page.close();
     await waitForGame(second, 10);
     assert.equal(await second.page.isHidden('#notice'), true);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // Headless Chromium keeps every tab "visible", so the page is told it is
@@ -47,11 +42,9 @@ function browserFrames(page, count) {
 }
 
 test('a hidden tab stops the game and its music, a shown one resumes them', async () => {
-  const server = await servePage();
-  const browser = await launchBrowser();
-  try {
+  await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
-    const game = await GamePage.open(context, server.url);
+    const game = await GamePage.open(context, url);
     await waitForGame(game, 30);
     await game.page.mouse.click(180, 320);  // a first gesture lets the page's audio start
     await game.page.waitForFunction(() => Module.webAudio.music && Module.webAudio.music.source, null, { timeout: 60_000 });
@@ -66,8 +59,5 @@ test('a hidden tab stops the game and its music, a shown one resumes them', asyn
     await game.waitFrames(10);
     assert.equal(await game.page.evaluate(() => !Module.webAudio.music.paused && !!Module.webAudio.music.source), true);
     assert.deepEqual(game.errors, []);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
