@@ -4,9 +4,11 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "app_launch.h"
 #include "engine/application.h"
