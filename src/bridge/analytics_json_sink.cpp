@@ -44,8 +44,22 @@ void appendJsonNumber(std::string& out, double value) {
         return;
     }
     char digits[32];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, result.ptr);
+#else
+    // Some standard libraries (the browser build's) have no floating-point
+    // to_chars: take the shortest %g form that reads back as the same double.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(digits, sizeof digits, "%.0f", value);  // 100, not 1e+02
+    } else {
+        for (int precision = 1; precision <= 17; ++precision) {
+            std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+            if (std::strtod(digits, nullptr) == value) break;
+        }
+    }
+    out += digits;
+#endif
 }
 
 class JsonLinesSink : public Sink {

@@ -1,0 +1,161 @@
+#include "web_audio.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine::web {
+namespace {
+
+EM_JS(int, js_audio_init, (), {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    const a = { ctx: new Context(), buffers: new Map(), waiting: new Map(), music: null, nextId: 1 };
+    Module.webAudio = a;
+    const resume = () => { if (a.ctx.state !== 'running') a.ctx.resume(); };
+    for (const type of ['pointerdown', 'touchend', 'keydown'])
+        window.addEventListener(type, resume, { capture: true });
+    a.load = (path, then) => {
+        if (a.buffers.has(path)) { if (then) then(a.buffers.get(path)); return; }
+        if (a.waiting.has(path)) { if (then) a.waiting.get(path).push(then); return; }
+        a.waiting.set(path, then ? [then] : []);
+        let bytes;
+        try { bytes = FS.readFile(path); } catch (e) { console.error('web audio: cannot read ' + path); return; }
+        a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+            .then(buffer => {
+                a.buffers.set(path, buffer);
+                for (const f of a.waiting.get(path)) f(buffer);
+                a.waiting.delete(path);
+            }, () => { console.error('web audio: cannot decode ' + path); a.waiting.delete(path); });
+    };
+    a.startMusic = () => {
+        const m = a.music;
+        if (!m || m.source || m.paused || !m.buffer) return;
+        const source = a.ctx.createBufferSource();
+        source.buffer = m.buffer;
+        source.loop = m.loop;
+        source.connect(a.ctx.destination);
+        source.start(0, m.offset % m.buffer.duration);
+        m.source = source;
+        m.startedAt = a.ctx.currentTime - m.offset;
+    };
+    a.haltMusic = () => {
+        const m = a.music;
+        if (!m || !m.source) return;
+        m.offset = a.ctx.currentTime - m.startedAt;
+        m.source.stop();
+        m.source.disconnect();
+        m.source = null;
+    };
+    return 1;
+});
+
+EM_JS(void, js_audio_preload, (const char* path), { Module.webAudio.load(UTF8ToString(path)); });
+
+EM_JS(void, js_audio_music_play, (const char* path, int loop), {
+    const a = Module.webAudio;
+    a.haltMusic();
+    const m = { path: UTF8ToString(path), loop: !!loop, offset: 0, paused: false, source: null, buffer: null };
+    a.music = m;
+    a.load(m.path, buffer => { if (a.music === m) { m.buffer = buffer; a.startMusic(); } });
+});
+
+EM_JS(void, js_audio_music_stop, (), {
+    const a = Module.webAudio;
+    a.haltMusic();
+    a.music = null;
+});
+
+EM_JS(void, js_audio_music_pause, (), {
+    const a = Module.webAudio;
+    a.haltMusic();
+    if (a.music) a.music.paused = true;
+});
+
+EM_JS(void, js_audio_music_resume, (), {
+    const a = Module.webAudio;
+    if (!a.music) return;
+    a.music.paused = false;
+    a.startMusic();
+});
+
+EM_JS(int, js_audio_effect, (const char* path, int loop, float pitch, float pan, float gain), {
+    const a = Module.webAudio;
+    const buffer = a.buffers.get(UTF8ToString(path));
+    if (a.ctx.state !== 'running' || !buffer) {
+        if (!buffer) a.load(UTF8ToString(path));
+        return 0;
+    }
+    const source = a.ctx.createBufferSource();
+    source.buffer = buffer;
+    source.loop = !!loop;
+    source.playbackRate.value = pitch;
+    const volume = a.ctx.createGain();
+    volume.gain.value = gain;
+    let last = volume;
+    if (pan !== 0 && a.ctx.createStereoPanner) {
+        const panner = a.ctx.createStereoPanner();
+        panner.pan.value = pan;
+        volume.connect(panner);
+        last = panner;
+    }
+    source.connect(volume);
+    last.connect(a.ctx.destination);
+    source.start();
+    return a.nextId++;
+});
+
+class WebAudio : public AudioEngine {
+public:
+    void playBackgroundMusic(const std::string& file, bool loop) override {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (path.empty()) return;
+        js_audio_music_play(path.c_str(), loop ? 1 : 0);
+        playing_ = true;
+        paused_ = false;
+    }
+    void stopBackgroundMusic(bool) override {
+        js_audio_music_stop();
+        playing_ = paused_ = false;
+    }
+    void pauseBackgroundMusic() override {
+        if (!playing_) return;
+        js_audio_music_pause();
+        paused_ = true;
+    }
+    void resumeBackgroundMusic() override {
+        if (!playing_ || !paused_) return;
+        js_audio_music_resume();
+        paused_ = false;
+    }
+    bool isBackgroundMusicPlaying() const override { return playing_ && !paused_; }
+
+    void preloadEffect(const std::string& file) override {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (!path.empty()) js_audio_preload(path.c_str());
+    }
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (path.empty()) return 0;
+        return static_cast<unsigned>(js_audio_effect(path.c_str(), loop ? 1 : 0, pitch, pan, gain));
+    }
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioEngine> createWebAudio() {
+    if (!js_audio_init()) {
+        ENGINE_LOGW("web", "this browser has no Web Audio: the game is silent");
+        return nullptr;
+    }
+    return std::make_unique<WebAudio>();
+}
+
+}  // namespace engine::web

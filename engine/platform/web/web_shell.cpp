@@ -1,0 +1,283 @@
+#include "web_shell.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app_launch.h"
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/view.h"
+#include "local_storage_settings.h"
+#include "render/gles/gles_graphics_device.h"
+#include "view_placement.h"
+#include "web_audio.h"
+#include "web_input.h"
+
+namespace engine::web {
+namespace {
+
+const char* kTag = "web";
+const char* kCanvas = "#canvas";
+
+struct Shell {
+    AppDescription app;
+    RefPtr<View> view;
+    std::unique_ptr<GlesGraphicsDevice> device;
+    std::unique_ptr<AudioEngine> audio;
+    PageRect rect;
+    Size design;  // of the running game, in design units; 0 x 0 until it runs
+    bool background = false;
+    bool firstFrameShown = false;
+    double busyMs = 0;  // spent in the game's frames (update and GL calls), for measurements
+};
+
+Shell& shell() {
+    static Shell s;
+    return s;
+}
+
+EM_JS(void, js_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
+EM_JS(void, js_show_notice, (const char* text), {
+    let notice = document.getElementById('notice');
+    if (!notice) {
+        notice = document.createElement('div');
+        notice.id = 'notice';
+        document.body.appendChild(notice);
+    }
+    notice.textContent = UTF8ToString(text);
+    notice.hidden = notice.textContent === "";
+});
+
+// The page's console in place of stderr, at the line's own priority.
+EM_JS(void, js_log, (int priority, const char* tag, const char* line), {
+    const text = "VDIWE"[Math.min(Math.max(priority - 2, 0), 4)] + "/" + UTF8ToString(tag) + ": " + UTF8ToString(line);
+    if (priority >= 6) console.error(text);
+    else if (priority === 5) console.warn(text);
+    else if (priority === 4) console.info(text);
+    else console.debug(text);
+});
+
+// "?log=debug" (or verbose, warn, error) plays the part of ENGINE_LOG on the desktop.
+EM_JS(int, js_query_log_level, (), {
+    const level = new URLSearchParams(location.search).get("log");
+    return { verbose: 2, debug: 3, info: 4, warn: 5, error: 6 }[level] || 0;
+});
+
+EM_JS(double, js_window_width, (), { return window.innerWidth; });
+EM_JS(double, js_window_height, (), { return window.innerHeight; });
+
+EM_JS(void, js_place_canvas, (double x, double y, double w, double h), {
+    const s = Module.canvas.style;
+    s.position = 'absolute';
+    s.left = x + 'px';
+    s.top = y + 'px';
+    s.width = w + 'px';
+    s.height = h + 'px';
+});
+
+EM_JS(void, js_export_frame, (double frames, int first, double busyMs), {
+    Module.frames = frames;
+    Module.busyMs = busyMs;
+    if (first) Module.firstFrameMs = performance.now();
+    if (first || frames % 60 === 0) Module.heapBytes = HEAP8.length;
+});
+
+// Asks for the lock `name`; calls engine_web_lock_granted once it is held.
+// Without Web Locks (an old browser) the game starts at once.
+EM_JS(void, js_request_lock, (const char* nameText), {
+    const name = UTF8ToString(nameText);
+    const hold = lock => { _engine_web_lock_granted(); return new Promise(() => {}); };
+    if (!navigator.locks) {
+        console.warn('no Web Locks in this browser: two tabs could both save progress');
+        _engine_web_lock_granted();
+        return;
+    }
+    navigator.locks.request(name, { ifAvailable: true }, lock => {
+        if (lock) return hold(lock);
+        Module.lockBusy = true;
+        _engine_web_show_busy();
+        navigator.locks.request(name, lock => { Module.lockBusy = false; return hold(lock); });
+    });
+});
+
+// The fixed-width design height of a frame (as View computes it).
+float designHeightOf(float designWidth, int pixelWidth, int pixelHeight) {
+    return static_cast<float>(std::ceil(static_cast<double>(pixelHeight) * designWidth / pixelWidth - 1e-6));
+}
+
+// The view's place for the current window, then the canvas's pixel size.
+// Once the game runs its design height stays: a window of another shape
+// gets a view of the starting shape, rescaled.
+void layOut() {
+    Shell& s = shell();
+    const float w = static_cast<float>(js_window_width());
+    const float h = static_cast<float>(js_window_height());
+    const double ratio = emscripten_get_device_pixel_ratio();
+    s.rect = placeView(w, h);
+    int pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
+    int ph = std::max(1, static_cast<int>(std::lround(s.rect.height * ratio)));
+    const Size& d = s.design;
+    if (d.height > 0 && designHeightOf(d.width, pw, ph) != d.height) {
+        const float aspect = d.width / d.height;
+        s.rect = placeView(w, h, aspect, aspect);
+        pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
+        // Rounded down, so the design height comes out as it was.
+        ph = std::max(1, static_cast<int>(static_cast<double>(pw) * d.height / d.width));
+    }
+    js_place_canvas(s.rect.x, s.rect.y, s.rect.width, s.rect.height);
+    emscripten_set_canvas_element_size(kCanvas, pw, ph);
+    if (s.view) s.view->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    layOut();
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    Shell& s = shell();
+    Application* app = Application::getInstance();
+    if (e->hidden && !s.background) {
+        s.background = true;
+        if (app) app->applicationDidEnterBackground();
+    } else if (!e->hidden && s.background) {
+        s.background = false;
+        if (app) app->applicationWillEnterForeground();
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL onContextLost(int, const void*, void*) {
+    js_show_notice("The graphics context was lost. Reload the page to go on playing.");
+    emscripten_cancel_main_loop();
+    return EM_TRUE;
+}
+
+void frame() {
+    Shell& s = shell();
+    Director* director = Director::getInstance();
+    if (director->isEnded()) {
+        emscripten_cancel_main_loop();
+        const std::string text = s.app.title + " has closed. Reload the page to play again.";
+        js_show_notice(text.c_str());
+        return;
+    }
+    const uint64_t before = director->getTotalFrames();
+    const double start = emscripten_get_now();
+    director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    if (director->getTotalFrames() == before) return;  // stopped: nothing was drawn
+    s.busyMs += emscripten_get_now() - start;
+    const bool first = !s.firstFrameShown;
+    s.firstFrameShown = true;
+    js_export_frame(static_cast<double>(director->getTotalFrames()), first ? 1 : 0, s.busyMs);
+    if (first) ENGINE_LOGI(kTag, "first frame drawn %.0f ms after the page started loading", emscripten_get_now());
+}
+
+bool createContext() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context <= 0) return false;
+    emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+    return true;
+}
+
+void launch() {
+    Shell& s = shell();
+    seedRandom(static_cast<long>(std::time(nullptr)));
+    layOut();
+    if (!createContext()) {
+        js_show_notice("This browser cannot draw the game: WebGL is switched off or missing.");
+        ENGINE_LOGE(kTag, "no WebGL context");
+        return;
+    }
+    s.device = std::make_unique<GlesGraphicsDevice>();
+    if (!s.device->init()) {
+        js_show_notice("This browser cannot draw the game.");
+        return;
+    }
+    Director* director = Director::getInstance();
+    director->setGraphicsDevice(s.device.get());
+    s.view = RefPtr<View>(new View());
+    s.view->release();  // the RefPtr keeps the one reference
+    s.view->setTitle(s.app.title);
+    layOut();
+    director->setOpenGLView(s.view.get());
+    setViewMaker([](const std::string& title) -> View* {
+        View* view = shell().view.get();
+        view->setTitle(title);
+        js_set_title(title.c_str());
+        view->retain();  // makers hand back an autoreleased view
+        view->autorelease();
+        return view;
+    });
+
+    s.audio = createWebAudio();
+    if (s.audio) AudioEngine::setInstance(s.audio.get());
+    // Files the game writes besides its settings live for this visit only.
+    const std::string dataDir = "/" + s.app.dataFolderName;
+    mkdir(dataDir.c_str(), 0700);
+    FileUtils::getInstance()->setWritablePath(dataDir);
+    SettingsStore::setInstance(openLocalStorageSettings(s.app.dataFolderName));
+
+    if (!launchApp(s.app)) return;
+    s.design = s.view->getDesignResolutionSize();
+
+    installInput(&s.rect);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    // A page opened in a background tab starts in the background.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        onVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, nullptr);
+    emscripten_set_main_loop(frame, 0, EM_FALSE);
+}
+
+}  // namespace
+
+void runWebShell(const AppDescription& app) {
+    setLogSink([](LogPriority priority, const std::string& tag, const std::string& line) {
+        js_log(static_cast<int>(priority), tag.c_str(), line.c_str());
+    });
+    if (const int level = js_query_log_level()) setLogLevel(static_cast<LogPriority>(level));
+    shell().app = app;
+    js_set_title(app.title.c_str());
+    js_request_lock(app.dataFolderName.c_str());
+}
+
+}  // namespace engine::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void engine_web_lock_granted() {
+    engine::web::js_show_notice("");
+    engine::web::launch();
+}
+
+EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {
+    const std::string text = engine::web::shell().app.title +
+                             " is already open in another tab. Close it to play here; your progress is kept.";
+    engine::web::js_show_notice(text.c_str());
+}
+
+}

@@ -1,0 +1,12 @@
+// The browser build's entry point: the game in the page's canvas. The
+// package the page preloads holds the art and sounds under /assets.
+#include "app/game_description.h"
+#include "web_shell.h"
+
+int main() {
+    setupGame();
+    engine::AppDescription app = gameDescription();
+    app.assetRoot = "/assets";
+    engine::web::runWebShell(app);
+    return 0;  // the browser runs the frames from here on
+}

@@ -1,0 +1,160 @@
+// The game's page in headless Chromium (Debian's, rendering WebGL with
+// SwiftShader), served from the web build's page folder. Everything waits
+// on the frames the page reports (Module.frames), never on wall-clock time:
+// SwiftShader may draw fewer than 60 frames a second, and the game steps a
+// fixed 1/60 s per frame whatever the rate.
+import { createServer } from 'node:http';
+import { readFile, mkdir } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+import { decodePng } from './png.mjs';
+
+export const pageDir = process.env.SKY_PAGE_DIR ?? new URL('../../../build/web/page', import.meta.url).pathname;
+export const screenshotDir = process.env.SKY_SCREENSHOT_DIR ?? join(pageDir, '..', 'screenshots');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+/// Serves the page folder on 127.0.0.1 (a free port), and an empty page
+/// "blank.html" of the same origin; returns { url, close }.
+export async function servePage() {
+  const server = createServer(async (request, response) => {
+    if (request.url === '/blank.html') {
+      response.writeHead(200, { 'content-type': 'text/html' });
+      response.end('<!doctype html><title>blank</title>');
+      return;
+    }
+    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    if (path.endsWith('/')) path += 'index.html';
+    try {
+      const body = await readFile(join(pageDir, path));
+      response.writeHead(200, { 'content-type': types[extname(path)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise(r => server.close(r)) };
+}
+
+/// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.
+export async function withBrowser(body) {
+  const server = await servePage();
+  const browser = await launchBrowser();
+  try {
+    await body({ browser, url: server.url });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+/// A page of the game with its console collected. `viewport` in CSS pixels.
+export class GamePage {
+  static async open(context, url, { log = 'debug' } = {}) {
+    const game = new GamePage(await context.newPage());
+    await game.page.goto(`${url}?log=${log}`);
+    return game;
+  }
+
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    page.on('console', message => this.lines.push(message.text()));
+    page.on('pageerror', error => this.errors.push(String(error)));
+  }
+
+  /// Console lines that report a GL error (WebGL's own warnings included).
+  glErrors() {
+    return this.lines.filter(line => /WebGL: |GL_INVALID|GL error|gl error/i.test(line));
+  }
+
+  frames() { return this.page.evaluate(() => (window.Module && Module.frames) || 0); }
+
+  /// Waits until `count` more frames have been drawn.
+  async waitFrames(count) {
+    const target = (await this.frames()) + count;
+    await this.page.waitForFunction(t => window.Module && Module.frames >= t, target, { timeout: 120_000, polling: 100 });
+  }
+
+  /// Waits for a console line matching `pattern` (after line `from`), at most `maxFrames` frames.
+  async waitForLine(pattern, { from = 0, maxFrames = 240 } = {}) {
+    const limit = (await this.frames()) + maxFrames;
+    for (;;) {
+      const found = this.lines.slice(from).find(line => pattern.test(line));
+      if (found) return found;
+      if ((await this.frames()) > limit) throw new Error(`no console line ${pattern} within ${maxFrames} frames`);
+      await this.page.waitForTimeout(50);
+    }
+  }
+
+  /// The view's place and the design size: the canvas's CSS rectangle and pixels.
+  async view() {
+    return this.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const r = canvas.getBoundingClientRect();
+      const designHeight = Math.ceil(canvas.height * 320 / canvas.width - 1e-6);
+      return { x: r.left, y: r.top, width: r.width, height: r.height, pixelWidth: canvas.width,
+               pixelHeight: canvas.height, designHeight };
+    });
+  }
+
+  /// A point in design units (origin bottom left) as page CSS pixels.
+  async toPage(x, y) {
+    const v = await this.view();
+    return { x: v.x + x * v.width / 320, y: v.y + (v.designHeight - y) * v.height / v.designHeight };
+  }
+
+  async tap(x, y) {
+    const p = await this.toPage(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+    await this.waitFrames(2);
+  }
+
+  /// A finger drag in design units: down, `steps` moves one frame apart, up.
+  async drag(from, to, steps = 12) {
+    const cdp = this.cdp ??= await this.page.context().newCDPSession(this.page);
+    const a = await this.toPage(from.x, from.y), b = await this.toPage(to.x, to.y);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: a.x, y: a.y }] });
+    await this.waitFrames(1);
+    for (let i = 1; i <= steps; ++i) {
+      const t = i / steps;
+      await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchMove', touchPoints: [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t }],
+      });
+      await this.waitFrames(1);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await this.waitFrames(2);
+  }
+
+  async key(name) {
+    await this.page.keyboard.press(name);
+    await this.waitFrames(2);
+  }
+
+  /// Saves a screenshot under the screenshot folder and returns it decoded.
+  async screenshot(name) {
+    await mkdir(screenshotDir, { recursive: true });
+    const buffer = await this.page.screenshot({ path: join(screenshotDir, name) });
+    return decodePng(buffer);
+  }
+
+  stored(key) { return this.page.evaluate(k => localStorage.getItem('nolva-sky/' + k), key); }
+}
+
+/// Waits for the game's first frames: the data package is loaded and the home page drawn.
+export async function waitForGame(game, frames = 30) {
+  await game.page.waitForFunction(() => window.Module && Module.frames > 0, null, { timeout: 60_000 });
+  await game.waitFrames(frames);
+}
