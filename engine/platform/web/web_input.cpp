@@ -2,32 +2,32 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/view.h"
 
 namespace engine::web {
 namespace {
 
-const PageRect* gRect = nullptr;
+const PixelRatio* gRatio = nullptr;
 bool gMouseDown = false;
 long gTouchId = -1;  // the finger that is the touch, -1 for none
 
-bool inside(double x, double y) {
-    return x >= gRect->x && y >= gRect->y && x < gRect->x + gRect->width && y < gRect->y + gRect->height;
+// The canvas fills the page, so page CSS pixels scale to frame pixels.
+Vec2 toFrame(double clientX, double clientY) {
+    return Vec2(static_cast<float>(clientX * gRatio->x), static_cast<float>(clientY * gRatio->y));
 }
 
-// CSS pixels of the page to design units, clamped to the view.
+View* view() { return Director::getInstance()->getOpenGLView(); }
+
+bool inside(double clientX, double clientY) { return view() && view()->isInViewport(toFrame(clientX, clientY)); }
+
+// Page CSS pixels to design units, held at the view's edge.
 Vec2 toDesign(double clientX, double clientY) {
-    const double x = std::clamp(clientX - gRect->x, 0.0, static_cast<double>(gRect->width));
-    const double y = std::clamp(clientY - gRect->y, 0.0, static_cast<double>(gRect->height));
-    Director* director = Director::getInstance();
-    const Size pixels = director->getWinSizeInPixels();
-    const double sx = gRect->width > 0 ? pixels.width / gRect->width : 1;
-    const double sy = gRect->height > 0 ? pixels.height / gRect->height : 1;
-    return director->convertToDesign(Vec2(static_cast<float>(x * sx), static_cast<float>(y * sy)));
+    const Vec2 frame = view() ? view()->clampToViewport(toFrame(clientX, clientY)) : toFrame(clientX, clientY);
+    return Director::getInstance()->convertToDesign(frame);
 }
 
 EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
@@ -93,8 +93,8 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 }  // namespace
 
-void installInput(const PageRect* viewRect) {
-    gRect = viewRect;
+void installInput(const PixelRatio* ratio) {
+    gRatio = ratio;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     // Presses anywhere on the page (bars included, then dropped); moves and
     // releases on the window so a drag that leaves the view still ends.

@@ -21,7 +21,6 @@
 #include "engine/view.h"
 #include "local_storage_settings.h"
 #include "render/gles/gles_graphics_device.h"
-#include "view_placement.h"
 #include "web_audio.h"
 #include "web_input.h"
 
@@ -36,8 +35,7 @@ struct Shell {
     RefPtr<View> view;
     std::unique_ptr<GlesGraphicsDevice> device;
     std::unique_ptr<AudioEngine> audio;
-    PageRect rect;
-    Size design;  // of the running game, in design units; 0 x 0 until it runs
+    PixelRatio ratio;
     bool background = false;
     bool firstFrameShown = false;
     double busyMs = 0;  // spent in the game's frames (update and GL calls), for measurements
@@ -113,33 +111,30 @@ EM_JS(void, js_request_lock, (const char* nameText), {
     });
 });
 
-// The fixed-width design height of a frame (as View computes it).
-float designHeightOf(float designWidth, int pixelWidth, int pixelHeight) {
-    return static_cast<float>(std::ceil(static_cast<double>(pixelHeight) * designWidth / pixelWidth - 1e-6));
-}
+// The view's place on the page in CSS pixels and the design size, for tests.
+EM_JS(void, js_export_view, (double x, double y, double w, double h, double designW, double designH), {
+    Module.viewRect = { x: x, y: y, width: w, height: h };
+    Module.designSize = { width: designW, height: designH };
+});
 
-// The view's place for the current window, then the canvas's pixel size.
-// Once the game runs its design height stays: a window of another shape
-// gets a view of the starting shape, rescaled.
+// The canvas fills the window at the device's pixel ratio; the view places
+// the game in it (between 3:4 and 9:21, bars outside) and rescales it on a resize.
 void layOut() {
     Shell& s = shell();
-    const float w = static_cast<float>(js_window_width());
-    const float h = static_cast<float>(js_window_height());
+    const double w = js_window_width(), h = js_window_height();
     const double ratio = emscripten_get_device_pixel_ratio();
-    s.rect = placeView(w, h);
-    int pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
-    int ph = std::max(1, static_cast<int>(std::lround(s.rect.height * ratio)));
-    const Size& d = s.design;
-    if (d.height > 0 && designHeightOf(d.width, pw, ph) != d.height) {
-        const float aspect = d.width / d.height;
-        s.rect = placeView(w, h, aspect, aspect);
-        pw = std::max(1, static_cast<int>(std::lround(s.rect.width * ratio)));
-        // Rounded down, so the design height comes out as it was.
-        ph = std::max(1, static_cast<int>(static_cast<double>(pw) * d.height / d.width));
-    }
-    js_place_canvas(s.rect.x, s.rect.y, s.rect.width, s.rect.height);
+    const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+    js_place_canvas(0, 0, w, h);
     emscripten_set_canvas_element_size(kCanvas, pw, ph);
-    if (s.view) s.view->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+    s.ratio.x = w > 0 ? pw / w : 1;
+    s.ratio.y = h > 0 ? ph / h : 1;
+    if (!s.view) return;
+    s.view->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+    const Rect v = s.view->getViewportRect();
+    const Size design = s.view->getDesignResolutionSize();
+    js_export_view(v.origin.x / s.ratio.x, v.origin.y / s.ratio.y, v.size.width / s.ratio.x, v.size.height / s.ratio.y,
+                   design.width, design.height);
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
@@ -216,6 +211,8 @@ void launch() {
         js_show_notice("This browser cannot draw the game.");
         return;
     }
+    // The browser queues frames itself; a GL error check every five seconds.
+    s.device->setFrameChecks(false, 300);
     Director* director = Director::getInstance();
     director->setGraphicsDevice(s.device.get());
     s.view = RefPtr<View>(new View());
@@ -241,9 +238,9 @@ void launch() {
     SettingsStore::setInstance(openLocalStorageSettings(s.app.dataFolderName));
 
     if (!launchApp(s.app)) return;
-    s.design = s.view->getDesignResolutionSize();
+    layOut();  // the design size is fixed now
 
-    installInput(&s.rect);
+    installInput(&s.ratio);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     // A page opened in a background tab starts in the background.

@@ -4,9 +4,10 @@
 // steps the game a fixed 1/60 s, so a slow machine plays slower, never
 // differently.
 //
-// - Placement: the view is the largest rectangle of the window whose aspect
-//   lies between 9:21 and 3:4, centred, the page's black outside; the canvas
-//   has the device's pixel ratio for crisp drawing. A resize rescales the view.
+// - Placement: the canvas fills the window at the device's pixel ratio (crisp
+//   drawing); the engine's view places the game in it, in the largest
+//   rectangle between 3:4 and 9:21, centred, black bars outside. A resize
+//   rescales the view.
 // - Input: mouse and the first finger as the touch, in design units; a touch
 //   begun outside the view is dropped, moves and ends are clamped to it.
 //   Escape and Backspace are the back key.
@@ -16,7 +17,8 @@
 //   once the first one closes.
 // - For tests the page exports Module.frames (frames drawn), Module.firstFrameMs
 //   (page load to the first drawn frame), Module.busyMs (time spent in the
-//   game's frames so far) and Module.heapBytes (the wasm memory).
+//   game's frames so far), Module.heapBytes (the wasm memory),
+//   Module.viewRect (the view's place in CSS pixels) and Module.designSize.
 #pragma once
 
 #include "engine/app_description.h"

@@ -98,14 +98,13 @@ export class GamePage {
     }
   }
 
-  /// The view's place and the design size: the canvas's CSS rectangle and pixels.
+  /// The view's place on the page (CSS pixels), the canvas's pixels and the design height.
   async view() {
     return this.page.evaluate(() => {
       const canvas = document.getElementById('canvas');
-      const r = canvas.getBoundingClientRect();
-      const designHeight = Math.ceil(canvas.height * 320 / canvas.width - 1e-6);
-      return { x: r.left, y: r.top, width: r.width, height: r.height, pixelWidth: canvas.width,
-               pixelHeight: canvas.height, designHeight };
+      const r = Module.viewRect;
+      return { x: r.x, y: r.y, width: r.width, height: r.height, pixelWidth: canvas.width,
+               pixelHeight: canvas.height, designHeight: Module.designSize.height };
     });
   }
 

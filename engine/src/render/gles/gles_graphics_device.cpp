@@ -320,7 +320,7 @@ void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color
     // never makes a frame wait, and every frame queued ahead holds its own
     // copy of the frame's work (llvmpipe: some 18 MB on the map). This frame's
     // updates already ran beside the last frame's drawing.
-    if (frameNumber_ > 0) glFinish();
+    if (frameNumber_ > 0 && waitEachFrame_) glFinish();
     if (!plainTried_ && frameNumber_ > 0) makePlainProgram();
     frameStartMs_ = nowMs();
     frameStartDraws_ = getDrawCounters().drawCalls;
@@ -602,7 +602,7 @@ void GlesGraphicsDevice::replay() {
             }
         }
         glEnable(GL_BLEND);
-        checkErrors("drawing a frame");
+        if (errorCheckEvery_ > 0 && frameNumber_ % errorCheckEvery_ == 0) checkErrors("drawing a frame");
     }
     draws_.clear();
     frameVertices_.clear();

@@ -65,6 +65,13 @@ public:
     bool isMerging() const { return merging_; }
     /// Off: every quad is drawn and blended as given (to compare pixels).
     void setLean(bool on) { lean_ = on; }
+    /// How often the frame waits for the GPU and asks GL for errors. Both make
+    /// a browser wait on its GPU process (WebGL reports its errors in the
+    /// console anyway), so a page waits never and checks every few seconds.
+    void setFrameChecks(bool waitForEachFrame, int errorCheckEveryFrames) {
+        waitEachFrame_ = waitForEachFrame;
+        errorCheckEvery_ = errorCheckEveryFrames;
+    }
     /// Off: every texture gets a GL texture of its own (before any is made).
     void setAtlas(bool on) { atlas_ = on; }
     /// Atlas pages made so far.
@@ -170,6 +177,8 @@ private:
     double frameStartMs_ = 0;
     bool ready_ = false;
     int glErrors_ = 0;
+    bool waitEachFrame_ = true;
+    int errorCheckEvery_ = 1;  // frames; 0: never
     int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;  // pixels from the top left; 0 wide: the whole frame
 };
 
