@@ -4,6 +4,7 @@
 // whether regenerating on this toolchain gives the committed text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -265,6 +266,26 @@ TEST(CatalogueChecks, ReportLinksNamingNoRingWhateverTheirNumbers) {
         EXPECT_TRUE(reports(levelgen::validateCatalogue(defs, tips), "level 51:", "link names no ring")) << link;
         levelgen::LevelGeometry geometry;
         EXPECT_EQ(levelgen::geometryFromText(defs[50], tips[50], 320, 568, geometry), readable) << link;
+    }
+}
+
+TEST(CatalogueChecks, LinksMeetingAtLessThanTenDegreesAreParallel) {
+    // Level 51's answer with two links from ring 0, the second turned by each angle
+    // (either way round: a link has no direction).
+    const std::pair<double, bool> cases[] = {{9, true}, {11, false}, {171, true}, {169, false}, {0, true}, {90, false}};
+    for (const auto& [degrees, parallel] : cases) {
+        auto defs = definitions();
+        auto tips = answers();
+        for (auto* text : {&defs[50], &tips[50]}) replaceGroup(*text, 3, {{0, 1}, {0, 2}});
+        std::vector<engine::Vec2> rings = levelPoints(splitGroup(tips[50], 1).group);
+        ASSERT_GE(rings.size(), 3u);
+        const double turn = degrees * 3.14159265358979 / 180.0;
+        rings[0] = {300, 400};
+        rings[1] = {400, 400};
+        rings[2] = {static_cast<float>(std::round(30000 + 10000 * std::cos(turn)) / 100),
+                    static_cast<float>(std::round(40000 + 10000 * std::sin(turn)) / 100)};
+        replaceGroup(tips[50], 1, rings);
+        EXPECT_EQ(reports(levelgen::validateCatalogue(defs, tips), "level 51:", "all links parallel"), parallel) << degrees;
     }
 }
 

@@ -102,9 +102,11 @@ std::vector<double> chanceOfUncovering(const LevelGeometry& level, int samples) 
     const engine::Size win(kJudgeWidth, kJudgeHeight);
     for (int s = 0; s < samples; ++s) {
         for (SBallMove& r : rings) {
-            const engine::Vec2 p(static_cast<float>(rng.range(kSkyMinX, kSkyMaxX)),
-                                 static_cast<float>(rng.range(kSkyMinY, kSkyMaxY)));
-            r.position = levelToScreen(p, win);
+            // Two draws in one call's arguments come in whatever order the compiler picks,
+            // so each gets its own statement: y first, the order the catalogue was built with.
+            const double y = rng.range(kSkyMinY, kSkyMaxY);
+            const double x = rng.range(kSkyMinX, kSkyMaxX);
+            r.position = levelToScreen(engine::Vec2(static_cast<float>(x), static_cast<float>(y)), win);
         }
         for (size_t h = 0; h < level.hidden.size(); ++h) hits[h] += isLit(level.hidden[h], rings) ? 1 : 0;
     }

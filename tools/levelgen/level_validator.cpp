@@ -26,7 +26,12 @@ std::string at(int level) { return "level " + std::to_string(level) + ": "; }
 
 std::string pointText(const engine::Vec2& p) { return "(" + formatNumber(p.x) + "," + formatNumber(p.y) + ")"; }
 
-double gap(const engine::Vec2& a, const engine::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// Whether a and b lie closer than `gap`: plain IEEE arithmetic, no libm (hypot's last bit
+// differs between C libraries), so every toolchain gives the same answer.
+bool closerThan(const engine::Vec2& a, const engine::Vec2& b, double gap) {
+    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    return dx * dx + dy * dy < gap * gap;
+}
 
 // One level under check: its text, its groups in level units, its geometry on screen.
 struct LevelUnderCheck {
@@ -108,7 +113,7 @@ void checkReadability(LevelUnderCheck& c) {
     dots.insert(dots.end(), c.def[kHiddenGroup].begin(), c.def[kHiddenGroup].end());
     for (size_t a = 0; a < dots.size(); ++a) {
         for (size_t b = a + 1; b < dots.size(); ++b) {
-            if (gap(dots[a], dots[b]) < kMinStarGap) {
+            if (closerThan(dots[a], dots[b], kMinStarGap)) {
                 c.problem("stars too close: " + pointText(dots[a]) + " and " + pointText(dots[b]));
             }
         }
@@ -116,7 +121,7 @@ void checkReadability(LevelUnderCheck& c) {
     const auto& starts = c.def[kRingGroup];
     for (size_t a = 0; a < starts.size(); ++a) {
         for (size_t b = a + 1; b < starts.size(); ++b) {
-            if (gap(starts[a], starts[b]) < kMinRingStartGap) c.problem("rings start on top of each other");
+            if (closerThan(starts[a], starts[b], kMinRingStartGap)) c.problem("rings start on top of each other");
         }
     }
 }
@@ -176,9 +181,12 @@ void checkSecrets(LevelUnderCheck& c) {
     }
 }
 
-// Links that all run the same way make a dull picture.
+// Links that all run the same way make a dull picture: some two of them must meet at
+// 10 degrees or more. Judged by cross products (sin^2 of the angle) rather than atan2,
+// so the check does not hang on libm's last bit.
 void checkLinkDirections(LevelUnderCheck& c) {
-    std::vector<double> directions;
+    constexpr double kSin2TenDegrees = 0.030153689607045803;
+    std::vector<std::pair<double, double>> directions;
     const auto& answerRings = c.ans[kRingGroup];
     for (const engine::Vec2& e : c.def[kLinkGroup]) {
         const double n = static_cast<double>(answerRings.size());
@@ -186,18 +194,16 @@ void checkLinkDirections(LevelUnderCheck& c) {
         const auto a = static_cast<size_t>(e.x), b = static_cast<size_t>(e.y);
         if (a == b) continue;
         const engine::Vec2 pa = answerRings[a], pb = answerRings[b];
-        double d = std::atan2(static_cast<double>(pb.y) - pa.y, static_cast<double>(pb.x) - pa.x) * 180.0 / 3.14159265358979;
-        directions.push_back(d < 0 ? d + 180.0 : d);
+        directions.push_back({static_cast<double>(pb.x) - pa.x, static_cast<double>(pb.y) - pa.y});
     }
     if (directions.size() < 2) return;
-    double widest = 0;
-    for (double d1 : directions) {
-        for (double d2 : directions) {
-            const double apart = std::fabs(d1 - d2);
-            widest = std::max(widest, std::min(apart, 180.0 - apart));
+    for (const auto& [ux, uy] : directions) {
+        for (const auto& [vx, vy] : directions) {
+            const double cross = ux * vy - uy * vx;
+            if (cross * cross > kSin2TenDegrees * (ux * ux + uy * uy) * (vx * vx + vy * vy)) return;
         }
     }
-    if (widest < 10.0) c.problem("all links parallel");
+    c.problem("all links parallel");
 }
 
 // No two levels show the same sky.
