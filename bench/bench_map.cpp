@@ -28,7 +28,8 @@ std::unique_ptr<engine::HeadlessRunner> openMap(int lastSpot) {
     engine::FileUtils::getInstance()->addSearchPath("sfx");
     auto* store = engine::SettingsStore::getInstance();
     store->setIntegerForKey("LastLevel", lastSpot);
-    for (int spot = 1; spot < lastSpot; ++spot) store->setIntegerForKey("levelStar" + std::to_string(spot), 1 + spot % 3);
+    for (int spot = 1; spot < lastSpot; ++spot)
+        store->setIntegerForKey("levelStar" + std::to_string(spot), 1 + spot % 3);
     engine::Director::getInstance()->runWithScene(LevelMap::createScene());
     runner->step(40);  // past the first scroll
     return runner;

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     engine::parseManifest(bytes);
     const std::string problem = engine::fontTablesProblem(bytes);
-    if (engine::manifestMismatch(bytes, shipped).empty() && problem.empty() &&
-        !engine::fontBytesProblem(bytes).empty())
+    if (engine::manifestMismatch(bytes, shipped).empty() && problem.empty() && !engine::fontBytesProblem(bytes).empty())
         __builtin_trap();  // the shipped font must load
     return 0;
 }

@@ -20,8 +20,8 @@ namespace {
 engine::HeadlessRunner* runner = nullptr;
 std::string dir;
 
-const char* const kKeys[] = {"Prize", "LastLevel", "CostStar", "Sound", "Music", "BestScore",
-                             "levelStar1", "levelStar2", "GemsTip1"};
+const char* const kKeys[] = {"Prize",     "LastLevel",  "CostStar",   "Sound",   "Music",
+                             "BestScore", "levelStar1", "levelStar2", "GemsTip1"};
 
 void writeRaw(const std::string& file, const uint8_t* data, size_t size) {
     sqlite3* db = nullptr;

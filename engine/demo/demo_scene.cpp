@@ -68,7 +68,9 @@ std::vector<uint8_t> buttonPixels(int w, int h, uint8_t r, uint8_t g, uint8_t b)
             float d = std::hypot(x + 0.5f - cx, y + 0.5f - radius);
             float a = std::fmax(0.0f, std::fmin(1.0f, radius - d));
             uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = r; p[1] = g; p[2] = b;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
             p[3] = static_cast<uint8_t>(a * 255);
         }
     return px;
@@ -89,7 +91,9 @@ std::vector<uint8_t> dashPixels(int w, int h) {
     return px;
 }
 
-Texture2D* makeTexture(int w, int h, const std::vector<uint8_t>& px) { return Texture2D::createWithPixels(w, h, px.data()); }
+Texture2D* makeTexture(int w, int h, const std::vector<uint8_t>& px) {
+    return Texture2D::createWithPixels(w, h, px.data());
+}
 
 // The menu takes files: the button images are written to a folder of our
 // own, added as a resource root, and removed once the cache holds them.
@@ -187,8 +191,8 @@ Scene* createDemoScene(bool second) {
         Sprite* s = Sprite::createWithTexture(ring);
         s->setPosition(win.width * (0.25f + 0.25f * i), win.height * 0.62f);
         s->setColor(tints[i]);
-        s->runAction(RepeatForever::create(Sequence::create(
-            {ScaleTo::create(0.8f + 0.2f * i, 1.2f), ScaleTo::create(0.8f + 0.2f * i, 0.9f)})));
+        s->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(0.8f + 0.2f * i, 1.2f), ScaleTo::create(0.8f + 0.2f * i, 0.9f)})));
         scene->addChild(s, 1);
     }
     // Stars: small discs scattered with the seeded generator.
@@ -200,16 +204,17 @@ Scene* createDemoScene(bool second) {
         star->setPosition(x, y);
         star->setScale(0.4f + randomUnit() * 0.6f);
         star->setOpacity(static_cast<uint8_t>(120 + randomUnit() * 135));
-        star->runAction(RepeatForever::create(Sequence::create(
-            {FadeTo::create(0.5f + randomUnit(), 60), FadeTo::create(0.7f, 255)})));
+        star->runAction(RepeatForever::create(
+            Sequence::create({FadeTo::create(0.5f + randomUnit(), 60), FadeTo::create(0.7f, 255)})));
         scene->addChild(star);
     }
 
-    scene->addChild(DashedBand::create(Vec2(win.width * 0.25f, win.height * 0.62f),
-                                       Vec2(win.width * 0.75f, win.height * 0.62f), 6), 0);
+    scene->addChild(
+        DashedBand::create(Vec2(win.width * 0.25f, win.height * 0.62f), Vec2(win.width * 0.75f, win.height * 0.62f), 6),
+        0);
 
-    Label* title = Label::createWithTTF(second ? "The other side" : "Nolva engine\ndemo", demoFont(), 28,
-                                        Size(0, 0), TextHAlignment::Center);
+    Label* title = Label::createWithTTF(second ? "The other side" : "Nolva engine\ndemo", demoFont(), 28, Size(0, 0),
+                                        TextHAlignment::Center);
     title->setPosition(win.width / 2, win.height * 0.85f);
     title->setColor(Color3B(255, 240, 200));
     scene->addChild(title, 2);
@@ -259,8 +264,10 @@ void startDemo() {
     std::string images = writeDemoImages();
     Scene* first = createDemoScene();
     removeDemoImages(images);
-    if (director->getRunningScene()) director->replaceScene(first);
-    else director->runWithScene(first);
+    if (director->getRunningScene())
+        director->replaceScene(first);
+    else
+        director->runWithScene(first);
 }
 
 }  // namespace engine

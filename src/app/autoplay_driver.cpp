@@ -46,9 +46,7 @@ engine::Vec2 worldCentre(engine::Node* node) {
 }
 
 // The first menu button (in adding order) of a menu.
-engine::MenuItem* firstButton(engine::Node* menu) {
-    return menu ? findChild<engine::MenuItem>(menu) : nullptr;
-}
+engine::MenuItem* firstButton(engine::Node* menu) { return menu ? findChild<engine::MenuItem>(menu) : nullptr; }
 
 // Which ring a touch at `t` would pick: the first in ring order within its width.
 int ringPicked(const std::vector<engine::RefPtr<engine::Sprite>>& rings, engine::Node* layer, const engine::Vec2& t) {
@@ -72,9 +70,10 @@ void registerAutoplayDrivers() {
         return std::make_unique<AutoplayDriver>(120);
     });
     // A second and a half on each result, enough to see the stars land.
-    engine::registerInputDriver("--autoplay-watch", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
-        return std::make_unique<AutoplayDriver>(120, 90);
-    });
+    engine::registerInputDriver("--autoplay-watch", false,
+                                [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
+                                    return std::make_unique<AutoplayDriver>(120, 90);
+                                });
 }
 
 void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {

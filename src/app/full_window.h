@@ -13,6 +13,7 @@
 inline void coverWindow(engine::Node* picture) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Size& size = picture->getContentSize();
-    if (size.width > 0 && size.height > 0) picture->setScale(std::max(win.width / size.width, win.height / size.height));
+    if (size.width > 0 && size.height > 0)
+        picture->setScale(std::max(win.width / size.width, win.height / size.height));
     picture->setPosition(win.width / 2, win.height / 2);
 }

@@ -25,18 +25,16 @@ bool HomePage::firstInit = false;
 namespace {
 
 const char* const kPreloadTextures[] = {
-    "game_bg.jpg",      "warn_bg_big.png",    "over_bg.jpg",        "over_perfect_bg.jpg",
-    "over_title_1.png", "over_title_2.png",   "over_title_3.png",   "over_title_4.png",
-    "over_btn_next.png", "over_btn_quit.png", "over_btn_retry.png", "over_btn_share.png",
-    "over_flower.png",  "over_gem_light.png", "over_icon_gem.png",  "over_star_off.png",
-    "over_star_on.png",
+    "game_bg.jpg",        "warn_bg_big.png",    "over_bg.jpg",      "over_perfect_bg.jpg", "over_title_1.png",
+    "over_title_2.png",   "over_title_3.png",   "over_title_4.png", "over_btn_next.png",   "over_btn_quit.png",
+    "over_btn_retry.png", "over_btn_share.png", "over_flower.png",  "over_gem_light.png",  "over_icon_gem.png",
+    "over_star_off.png",  "over_star_on.png",
 };
 
 const char* const kPreloadEffects[] = {
-    "sfx_win_star_1.mp3",        "sfx_win_star_2.mp3",        "sfx_win_star_3.mp3",
-    "sfx_game_bule_light_1.mp3", "sfx_game_bule_light_2.mp3", "sfx_game_bule_light_3.mp3",
-    "sfx_game_done.mp3",         "sfx_game_yellow_light.mp3", "sfx_map_unlock.mp3",
-    "sfx_map_warn.mp3",          "sfx_over_gem.mp3",
+    "sfx_win_star_1.mp3",        "sfx_win_star_2.mp3",        "sfx_win_star_3.mp3", "sfx_game_bule_light_1.mp3",
+    "sfx_game_bule_light_2.mp3", "sfx_game_bule_light_3.mp3", "sfx_game_done.mp3",  "sfx_game_yellow_light.mp3",
+    "sfx_map_unlock.mp3",        "sfx_map_warn.mp3",          "sfx_over_gem.mp3",
 };
 
 }  // namespace
@@ -118,9 +116,7 @@ bool HomePage::onTouchBegan(engine::Touch* /*touch*/) { return true; }
 
 void HomePage::onTouchEnded(engine::Touch* /*touch*/) { onPlay(); }
 
-void HomePage::onPlay() {
-    fadeToScene(LevelMap::createScene());
-}
+void HomePage::onPlay() { fadeToScene(LevelMap::createScene()); }
 
 void HomePage::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;
@@ -140,8 +136,8 @@ void HomePage::showExitWarn() {
     background->setPosition(0, 0);
     warnLayer_->addChild(background);
 
-    auto* close = engine::MenuItemImage::create("btn_warn_close.png", "btn_warn_close.png",
-                                                [this] { removeWarnLayer(); });
+    auto* close =
+        engine::MenuItemImage::create("btn_warn_close.png", "btn_warn_close.png", [this] { removeWarnLayer(); });
     close->setPosition(w / 2 - 50, 108);
     auto* confirm = engine::MenuItemImage::create("warn_ok.png", "warn_ok.png", [this] { confirmExit(); });
     confirm->setPosition(0, -60);

@@ -34,15 +34,12 @@ void setJavaVM(void* vm) { gJavaVM = vm; }
 
 void* getJavaVM() { return gJavaVM; }
 
-void start(const std::string& appKey, const std::string& channel) {
-    send({"start", appKey, channel, 0, 0});
-}
+void start(const std::string& appKey, const std::string& channel) { send({"start", appKey, channel, 0, 0}); }
 
 namespace {
 
 bool isDeviceId(const std::string& text) {
-    return text.size() == 8 && text.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
-           text != "00000000";
+    return text.size() == 8 && text.find_first_not_of("0123456789ABCDEF") == std::string::npos && text != "00000000";
 }
 
 // std::random_device, not the game's generator, so asking for the id never
@@ -97,9 +94,7 @@ void missionFailed(const std::string& mission, const std::string& cause) {
     send({"missionFailed", mission, cause, 0, 0});
 }
 
-void itemPurchase(const std::string& item, int count, double price) {
-    send({"itemPurchase", item, "", count, price});
-}
+void itemPurchase(const std::string& item, int count, double price) { send({"itemPurchase", item, "", count, price}); }
 
 void itemUse(const std::string& item, int count) { send({"itemUse", item, "", count, 0}); }
 

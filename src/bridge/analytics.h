@@ -18,8 +18,8 @@ struct Report {
     std::string name;
     /// Channel (start) or failure cause (missionFailed); else empty.
     std::string detail;
-    int count = 0;       // items
-    double price = 0;    // itemPurchase
+    int count = 0;     // items
+    double price = 0;  // itemPurchase
 };
 
 class Sink {

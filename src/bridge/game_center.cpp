@@ -26,9 +26,7 @@ bool GameCenter::showGameCenterLeaderBoard(const char*) {
     return helper::gamecenter::callStaticBoolMethod("showScores");
 }
 
-bool GameCenter::showGameCenterAchievements() {
-    return helper::gamecenter::callStaticBoolMethod("showAchievements");
-}
+bool GameCenter::showGameCenterAchievements() { return helper::gamecenter::callStaticBoolMethod("showAchievements"); }
 
 void GameCenter::submitScore(int score, const char* board) {
     helper::gamecenter::callStaticVoidMethodWithStringAndInt("postScore", board, score);
@@ -50,9 +48,7 @@ void GameCenter::submitAchievement(double percent, const char* id) {
     helper::gamecenter::callStaticVoidMethodWithStringAndInt("postAchievement", id, wholePercent(percent));
 }
 
-void GameCenter::resetGameCenterAchievements() {
-    helper::gamecenter::callStaticVoidMethod("clearAllAchievements");
-}
+void GameCenter::resetGameCenterAchievements() { helper::gamecenter::callStaticVoidMethod("clearAllAchievements"); }
 
 #ifdef ENGINE_HAS_JNI
 // The host's native method GooglePlay.setRank(long); any host thread may call it.

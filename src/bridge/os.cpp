@@ -25,8 +25,7 @@ void OS::rate() {
 void OS::shareWithImage(const char* image, const char* text) {
     ENGINE_LOGD("OS", "OS::shareWithImage");
     engine::JniMethodInfo info;
-    if (!engine::getStaticMethodInfo(info, kOSClass, "shareWithImage",
-                                     "(Ljava/lang/String;Ljava/lang/String;)V"))
+    if (!engine::getStaticMethodInfo(info, kOSClass, "shareWithImage", "(Ljava/lang/String;Ljava/lang/String;)V"))
         return;
     jstring jimage = CStr2Jstring(info.env, image);
     jstring jtext = CStr2Jstring(info.env, text);
@@ -39,14 +38,12 @@ void OS::shareWithImage(const char* image, const char* text) {
 
 char* OS::getLocalizationString(const char* key) {
     engine::JniMethodInfo info;
-    if (!engine::getStaticMethodInfo(info, kActivityClass, "getNativeStr",
-                                     "(Ljava/lang/String;)Ljava/lang/String;"))
+    if (!engine::getStaticMethodInfo(info, kActivityClass, "getNativeStr", "(Ljava/lang/String;)Ljava/lang/String;"))
         return nullptr;
     jstring jkey = CStr2Jstring(info.env, key);
     auto answer = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, jkey));
     char* result = nullptr;
-    if (!engine::clearPendingException(info.env, "OS::getLocalizationString"))
-        result = Jstring2CStr(info.env, answer);
+    if (!engine::clearPendingException(info.env, "OS::getLocalizationString")) result = Jstring2CStr(info.env, answer);
     if (answer != nullptr) info.env->DeleteLocalRef(answer);
     if (jkey != nullptr) info.env->DeleteLocalRef(jkey);
     info.env->DeleteLocalRef(info.classID);

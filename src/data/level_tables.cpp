@@ -39,7 +39,9 @@ void LevelTables::readAnswer(int level, const std::string& text, const engine::S
 
 void LevelTables::addStar(int level, const engine::Vec2& p) { ballLightMap[level].push_back(p); }
 
-void LevelTables::addRing(int level, int index, const engine::Vec2& p) { ballMoveMap[level].push_back(makeRing(index, p)); }
+void LevelTables::addRing(int level, int index, const engine::Vec2& p) {
+    ballMoveMap[level].push_back(makeRing(index, p));
+}
 
 void LevelTables::addHiddenStar(int level, const engine::Vec2& p) { ballStarMap[level].push_back(p); }
 
@@ -58,7 +60,9 @@ bool LevelTables::addLink(int level, const engine::Vec2& pair) {
     return true;
 }
 
-void LevelTables::addAnswerRing(int level, int index, const engine::Vec2& p) { tipMap[level].push_back(makeRing(index, p)); }
+void LevelTables::addAnswerRing(int level, int index, const engine::Vec2& p) {
+    tipMap[level].push_back(makeRing(index, p));
+}
 
 std::vector<engine::Vec2> LevelTables::stars(int level) const { return copyOf(ballLightMap, level); }
 

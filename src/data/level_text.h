@@ -22,7 +22,8 @@ void forEachDefinitionElement(const std::string& text, const LevelElementFn& ele
 /// Hands every element of an answer string's ring group to `element` (group kRingGroup).
 void forEachAnswerElement(const std::string& text, const LevelElementFn& element);
 
-/// Reads one element in level units: the first character is dropped, x and y read as strtod does, then narrowed to float.
+/// Reads one element in level units: the first character is dropped, x and y read as strtod does, then narrowed to
+/// float.
 engine::Vec2 readLevelElement(const std::string& chunk);
 
 /// Level units (x right, y down, 640 wide) to design units for a window of `win` design units.

@@ -50,7 +50,8 @@ std::vector<engine::Vec2> spotPositions(float winWidth) {
     const int count = static_cast<int>(base.size());
     const float offsetX = (winWidth - 320.0f) / 2.0f;
     std::vector<engine::Vec2> out;
-    for (int i = 0; i + 1 < count; ++i) out.push_back({base[i].x + offsetX, base[i].y + static_cast<float>(15 * i) + 50.0f});
+    for (int i = 0; i + 1 < count; ++i)
+        out.push_back({base[i].x + offsetX, base[i].y + static_cast<float>(15 * i) + 50.0f});
     const int last = count - 1;
     out.push_back({winWidth / 2.0f, base[last].y + static_cast<float>(15 * last) + 50.0f});
     return out;

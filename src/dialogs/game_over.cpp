@@ -146,9 +146,9 @@ void GameOver::addGem(engine::Node* row) {
     gemText->setOpacity(0);
     row->addChild(gemText);
 
-    gem->runAction(engine::Sequence::create({engine::DelayTime::create(d),
-                                             engine::CallFuncN::create([this](engine::Node* n) { playStarMusic(n, 3); }),
-                                             engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
+    gem->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(d), engine::CallFuncN::create([this](engine::Node* n) { playStarMusic(n, 3); }),
+         engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
     gemText->runAction(engine::Sequence::create(
         {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
     gemGlow->runAction(engine::Sequence::create({engine::DelayTime::create(d),
@@ -198,8 +198,9 @@ void GameOver::onRetry() {
 
 void GameOver::onShare() {
     UserData::getInstance()->playBtnEffect();
-    const std::string text = std::string("Zoze stars in the sky, find the beautiful constellation by your finger. "
-                                         "Get this unique game for free!") +
+    const std::string text = std::string(
+                                 "Zoze stars in the sky, find the beautiful constellation by your finger. "
+                                 "Get this unique game for free!") +
                              " " + webLink();
     OS::shareWithImage("share.jpg", text.c_str());
 }

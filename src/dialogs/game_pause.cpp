@@ -10,8 +10,7 @@
 #include "engine/sprite.h"
 #include "game/game_scene.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 GamePause* GamePause::create() { return engine::createAutoreleased<GamePause>(); }
 

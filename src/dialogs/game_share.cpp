@@ -17,9 +17,7 @@
 #include "engine/sprite.h"
 #include "game/game_scene.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 GameShare* GameShare::create() { return engine::createAutoreleased<GameShare>(); }
 
@@ -69,7 +67,8 @@ bool GameShare::init() {
     panel->addChild(gemIcon, 0);
 
     price_ = data->getTipsByLevel(data->getLevel()) ? 0 : kAnswerPrice;
-    auto* price = engine::Label::createWithTTF(price_ == 0 ? std::string("Free") : formatInt("%d", price_), "OliJo-Bold.ttf", 14);
+    auto* price =
+        engine::Label::createWithTTF(price_ == 0 ? std::string("Free") : formatInt("%d", price_), "OliJo-Bold.ttf", 14);
     price->setColor(engine::Color3B(211, 255, 91));
     price->setPosition(price_ == 0 ? w / 2 + 15 : w / 2 + 20, h / 2 + 70);
     panel->addChild(price, 100);
@@ -124,8 +123,9 @@ void GameShare::buyTips(int price) {
 void GameShare::askForHelp() {
     if (closing_) return;
     UserData::getInstance()->playBtnEffect();
-    closeAfter(engine::CallFunc::create([this] { onShareFade(); }), 0.1f,
-               engine::Sequence::create({engine::CallFunc::create([this] { onShare(); }), engine::RemoveSelf::create()}));
+    closeAfter(
+        engine::CallFunc::create([this] { onShareFade(); }), 0.1f,
+        engine::Sequence::create({engine::CallFunc::create([this] { onShare(); }), engine::RemoveSelf::create()}));
 }
 
 void GameShare::onCloseLayer() {
@@ -166,7 +166,8 @@ void GameShare::onShareFade() {
 
 void GameShare::onShare() {
     const std::string text =
-        std::string("It makes me crazy! I can't pass the level! Who can help me to link all the stars!") + " " + webLink();
+        std::string("It makes me crazy! I can't pass the level! Who can help me to link all the stars!") + " " +
+        webLink();
     OS::share(text.c_str());
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 class FiniteTimeAction;
 class Touch;
-}
+}  // namespace engine
 
 class GameScene;
 

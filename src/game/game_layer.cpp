@@ -110,7 +110,9 @@ void GameLayer::initLevelLayer() {
 void GameLayer::addCaptions(int spot) {
     const engine::Size win = winSize();
     if (spot < 4) {
-        const char* text = spot == 1 ? kSpot1Hint : spot == 2 ? "Find the hidden stars." : "Find 3 hidden stars to get a gem!";
+        const char* text = spot == 1   ? kSpot1Hint
+                           : spot == 2 ? "Find the hidden stars."
+                                       : "Find 3 hidden stars to get a gem!";
         hintLabel_ = engine::Label::createWithTTF(text, kFont, 14);
         hintLabel_->setTextColor(kHintColour);
         hintLabel_->setPosition(win.width / 2, win.height - 70);
@@ -175,7 +177,8 @@ void GameLayer::addAnswerHands() {
     }
 }
 
-engine::Sprite* GameLayer::addStarSprite(const engine::Vec2& p, const char* off, const char* on, const char* glowImage) {
+engine::Sprite* GameLayer::addStarSprite(const engine::Vec2& p, const char* off, const char* on,
+                                         const char* glowImage) {
     engine::Sprite* star = engine::Sprite::create(off);
     star->setPosition(p);
     star->setTag(0);
@@ -462,7 +465,8 @@ void GameLayer::ShowDotAction(engine::Sprite* star) {
     if (engine::Node* lit = star->getChildByTag(kLitTag)) {
         lit->stopAllActions();
         lit->setOpacity(196);
-        lit->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 1.4f)}));
+        lit->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 1.4f)}));
     }
     if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
         glow->stopAllActions();
@@ -620,8 +624,8 @@ void GameLayer::drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, con
     const engine::Vec2 end(b.x + offset.x, b.y + offset.y);
     // Bands are drawn in window coordinates: dashes wholly off the window
     // are skipped, so a ring dragged far away costs no more than the screen.
-    const auto [first, last] = dashesOnWindow(engine::Vec2(a.x + offset.x, a.y + offset.y),
-                                              engine::Vec2(dx / len, dy / len), len, n);
+    const auto [first, last] =
+        dashesOnWindow(engine::Vec2(a.x + offset.x, a.y + offset.y), engine::Vec2(dx / len, dy / len), len, n);
     GameFunction* function = GameFunction::GetInstance();
     for (int i = first; i < last; ++i) {
         const float fi = static_cast<float>(i);

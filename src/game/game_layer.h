@@ -130,15 +130,15 @@ private:
     engine::Sprite* draggedRing_ = nullptr;  // not owned
     engine::Layer* playLayer_ = nullptr;     // child
     bool won_ = false;
-    engine::Menu* doneMenu_ = nullptr;       // child
-    engine::Sprite* doneGlow_ = nullptr;     // child
-    engine::Label* hintLabel_ = nullptr;     // child
-    GameScene* parentScene_ = nullptr;       // not owned
+    engine::Menu* doneMenu_ = nullptr;    // child
+    engine::Sprite* doneGlow_ = nullptr;  // child
+    engine::Label* hintLabel_ = nullptr;  // child
+    GameScene* parentScene_ = nullptr;    // not owned
     float hintTimer_ = 0;
     float handTimer_ = 0;
     bool touching_ = false;
     bool doneShown_ = false;
     bool showAnswer_ = false;
     bool hintGiven_ = false;
-    engine::Sprite* helpHand_ = nullptr;     // child
+    engine::Sprite* helpHand_ = nullptr;  // child
 };

@@ -134,8 +134,8 @@ void GameScene::tipPlayer() {
     if (button) {
         button->setNormalImage(engine::Sprite::create("game_btn_share_light.png"));
         engine::Action* wiggle = engine::RepeatForever::create(engine::Sequence::create({
-            engine::Repeat::create(engine::Sequence::create({engine::RotateTo::create(0.2f, 15.0f),
-                                                             engine::RotateTo::create(0.2f, -15.0f)}),
+            engine::Repeat::create(engine::Sequence::create(
+                                       {engine::RotateTo::create(0.2f, 15.0f), engine::RotateTo::create(0.2f, -15.0f)}),
                                    5),
             engine::RotateTo::create(0.1f, 0.0f),
             engine::DelayTime::create(30.0f),

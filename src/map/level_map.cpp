@@ -27,10 +27,10 @@
 #include "sky/sky_node.h"
 
 namespace {
-constexpr float kSpotPitch = 61.0f;    // content height per map entry
-constexpr double kTapSlop = 8.0;       // farther than this is a scroll
-constexpr float kHitRadiusSq = 625.0f; // 25 units around a spot centre
-constexpr float kSpotMargin = 80.0f;   // a spot with its ring and stars reaches this far from its centre
+constexpr float kSpotPitch = 61.0f;     // content height per map entry
+constexpr double kTapSlop = 8.0;        // farther than this is a scroll
+constexpr float kHitRadiusSq = 625.0f;  // 25 units around a spot centre
+constexpr float kSpotMargin = 80.0f;    // a spot with its ring and stars reaches this far from its centre
 
 }  // namespace
 
@@ -59,15 +59,17 @@ bool LevelMap::init() {
     auto* starButton = engine::MenuItemImage::create("map_btn_star.png", "map_btn_star.png", [this] { onStar(); });
     starButton->setPosition(20, h - 26);
 
-    starLabel_ = engine::Label::createWithTTF(formatInt("%d", data->getStars()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
-                                              engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    starLabel_ =
+        engine::Label::createWithTTF(formatInt("%d", data->getStars()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     starLabel_->setPosition(32, h - 27);
     starLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
     starLabel_->setColor(engine::Color3B(254, 214, 106));
     addChild(starLabel_, 1);
 
-    gemLabel_ = engine::Label::createWithTTF(formatInt("%d", data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
-                                             engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    gemLabel_ =
+        engine::Label::createWithTTF(formatInt("%d", data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     // Right edge on the icon's centre; the icon draws its gem in its right half.
     gemLabel_->setPosition(w - 32, h - 26);
     gemLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));

@@ -63,7 +63,7 @@ public:
 
 private:
     engine::CustomCommand pathsCommand_;
-    engine::Layer* contentLayer_ = nullptr;     // inside the scroll view
+    engine::Layer* contentLayer_ = nullptr;  // inside the scroll view
     engine::Vec2 touchStart_;
     int shownCurrent_ = 0;
     float lastContainerY_ = 0;

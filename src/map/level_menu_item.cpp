@@ -10,8 +10,7 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 
-namespace {
-}
+namespace {}
 
 LevelMenuItem* LevelMenuItem::create() {
     auto* item = new LevelMenuItem();
@@ -52,8 +51,8 @@ bool LevelMenuItem::initWithID() {
     stars->setTag(kSpotStarsTag);
     addChild(stars);
 
-    levelLabel_ = engine::Label::createWithTTF("0", "OliJo-Bold.ttf", 12, engine::Size(0, 0),
-                                               engine::TextHAlignment::Left);
+    levelLabel_ =
+        engine::Label::createWithTTF("0", "OliJo-Bold.ttf", 12, engine::Size(0, 0), engine::TextHAlignment::Left);
     levelLabel_->setColor(getColorLevelLabel());
     levelLabel_->setVisible(false);
     addChild(levelLabel_);

@@ -11,9 +11,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 UnlockLayer* UnlockLayer::create() { return engine::createAutoreleased<UnlockLayer>(); }
 
@@ -37,8 +35,8 @@ bool UnlockLayer::init() {
     background->setPosition(0, 0);
     panel->addChild(background);
 
-    auto* close = engine::MenuItemImage::create("btn_warn_close.png", "btn_warn_close.png",
-                                                [this] { closeUnlockLayer(); });
+    auto* close =
+        engine::MenuItemImage::create("btn_warn_close.png", "btn_warn_close.png", [this] { closeUnlockLayer(); });
     close->setPosition(w / 2 - 50, 108);
     auto* closeMenu = engine::Menu::create({close});
     closeMenu->setPosition(0, 0);

@@ -32,6 +32,6 @@ public:
     const std::vector<engine::Node*>& getBigStars() const { return bigStars_; }
 
 private:
-    std::vector<Block*> particles_;       // non-owning: children
+    std::vector<Block*> particles_;        // non-owning: children
     std::vector<engine::Node*> bigStars_;  // non-owning: children
 };

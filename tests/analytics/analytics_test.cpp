@@ -27,9 +27,8 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         analytics::setSink(&sink);
-        dir = fs::temp_directory_path() /
-              ("analytics_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("analytics_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -169,8 +168,7 @@ TEST_F(AnalyticsTest, JsonLinesSinkWritesOneValidEscapedObjectPerReport) {
 
     auto account = analytics_test::parseFlatObject(written[2]);
     ASSERT_TRUE(account) << written[2];
-    EXPECT_EQ((*account)["name"].text,
-              std::string("a\"b\\c\nd\re\tf\bg\fh\x01i\x1f j/k \xF0\x9F\x98\x80 \xC3\xA9"));
+    EXPECT_EQ((*account)["name"].text, std::string("a\"b\\c\nd\re\tf\bg\fh\x01i\x1f j/k \xF0\x9F\x98\x80 \xC3\xA9"));
 }
 
 TEST_F(AnalyticsTest, JsonLinesSinkAppendsAndWritesNullForNonFinitePrices) {

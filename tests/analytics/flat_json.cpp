@@ -45,7 +45,8 @@ struct Reader {
         for (int k = 0; k < 4; ++k) {
             char c = s[i++];
             if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-            out = out * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+            out = out * 16 + static_cast<unsigned>(
+                                 std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
         }
         return true;
     }

@@ -10,13 +10,9 @@ namespace asset_test {
 
 namespace {
 
-uint32_t be16(const std::string& b, size_t at) {
-    return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]);
-}
+uint32_t be16(const std::string& b, size_t at) { return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]); }
 
-uint32_t be32(const std::string& b, size_t at) {
-    return (be16(b, at) << 16) | be16(b, at + 2);
-}
+uint32_t be32(const std::string& b, size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
 
 std::string trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r");
@@ -122,8 +118,8 @@ std::map<std::string, PixelSize> parseSizeTable(const std::string& markdown) {
 std::optional<Mp3Info> mp3Info(const std::string& b) {
     size_t at = 0;
     if (b.size() > 10 && b.compare(0, 3, "ID3") == 0) {
-        const size_t size = (size_t(b[6] & 0x7F) << 21) | (size_t(b[7] & 0x7F) << 14) |
-                            (size_t(b[8] & 0x7F) << 7) | size_t(b[9] & 0x7F);
+        const size_t size = (size_t(b[6] & 0x7F) << 21) | (size_t(b[7] & 0x7F) << 14) | (size_t(b[8] & 0x7F) << 7) |
+                            size_t(b[9] & 0x7F);
         at = 10 + size + ((b[5] & 0x10) ? 10 : 0);
     }
     static const int kRate1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1};
@@ -161,8 +157,8 @@ std::optional<Mp3Info> mp3Info(const std::string& b) {
             if (x + 8 <= b.size() && (b.compare(x, 4, "Xing") == 0 || b.compare(x, 4, "Info") == 0)) {
                 infoFrame = true;
                 const uint32_t flags = be32(b, x + 4);
-                const size_t lame = x + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) +
-                                    ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+                const size_t lame = x + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
+                                    ((flags & 8) ? 4 : 0);
                 if (lame + 24 <= b.size() && b.compare(lame, 4, "LAME") == 0) {
                     const uint8_t d0 = uint8_t(b[lame + 21]), d1 = uint8_t(b[lame + 22]), d2 = uint8_t(b[lame + 23]);
                     delay = (d0 << 4) | (d1 >> 4);

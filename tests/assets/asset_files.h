@@ -38,10 +38,10 @@ std::map<std::string, std::string> parseAliases(const std::string& text);
 std::map<std::string, PixelSize> parseSizeTable(const std::string& markdown);
 
 struct Mp3Info {
-    int frames = 0;           ///< audio frames (the info frame excluded)
-    int sampleRate = 0;       ///< Hz
+    int frames = 0;      ///< audio frames (the info frame excluded)
+    int sampleRate = 0;  ///< Hz
     int channels = 0;
-    double seconds = 0;       ///< playing time, encoder delay and padding removed
+    double seconds = 0;  ///< playing time, encoder delay and padding removed
 };
 /// Walks the MPEG audio frames; nothing when the data is not an MP3.
 std::optional<Mp3Info> mp3Info(const std::string& bytes);

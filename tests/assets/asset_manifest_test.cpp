@@ -58,7 +58,7 @@ TEST(AssetManifest, ListsEveryShippedFileWithItsSizeAndHash) {
         for (const auto& entry : fs::recursive_directory_iterator(assets + "/" + dir))
             if (entry.is_regular_file())
                 shipped[fs::relative(entry.path(), assets).string()] = {std::to_string(entry.file_size()),
-                                                                       sha256sum(entry.path().string())};
+                                                                        sha256sum(entry.path().string())};
     for (const auto& [path, line] : shipped) {
         SCOPED_TRACE(path + " (run scripts/asset_manifest after changing assets)");
         auto found = listed.find(path);

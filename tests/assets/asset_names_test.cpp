@@ -32,8 +32,8 @@ TEST(AssetNames, ScannerFindsLiteralsFormatsAndAliases) {
     EXPECT_EQ(assetLiterals(code, kAssetExtensions),
               (std::vector<std::string>{"game_hand.png", "sfx_game_done.mp3", "OliJo-Bold.ttf", "over_title_%d.png",
                                         "a \\\"quoted\\\" bit.jpg"}));
-    EXPECT_EQ(expandFormat("over_title_%d.png"),
-              (std::vector<std::string>{"over_title_1.png", "over_title_2.png", "over_title_3.png", "over_title_4.png"}));
+    EXPECT_EQ(expandFormat("over_title_%d.png"), (std::vector<std::string>{"over_title_1.png", "over_title_2.png",
+                                                                           "over_title_3.png", "over_title_4.png"}));
     EXPECT_EQ(expandFormat("home_bg.jpg"), std::vector<std::string>{"home_bg.jpg"});
     const auto table = parseAliases("# fonts\n A.otf =  B.ttf \nbroken line\n= C.ttf\nD.ttf = E.ttf # note\n");
     EXPECT_EQ(table, (std::map<std::string, std::string>{{"A.otf", "B.ttf"}, {"D.ttf", "E.ttf"}}));
@@ -44,7 +44,8 @@ TEST(AssetNames, EveryAssetTheGameNamesIsShipped) {
     std::set<std::string> named, missing;
     for (const auto& file : sourceFiles(sourceDir() + "/src", {".cpp", ".h"}))
         for (const auto& literal : assetLiterals(readFile(file), kAssetExtensions))
-            for (const auto& name : expandFormat(std::filesystem::path(literal).filename().string())) named.insert(name);
+            for (const auto& name : expandFormat(std::filesystem::path(literal).filename().string()))
+                named.insert(name);
     ASSERT_FALSE(named.empty()) << "no asset names found under src/";
     for (const auto& name : named) {
         const auto alias = table.find(name);
@@ -60,8 +61,7 @@ TEST(AssetNames, EveryAssetTheGameNamesIsShipped) {
 
 TEST(Fonts, AliasedFontsAreReadableWithEveryGlyphTheGameWrites) {
     const auto table = aliases();
-    const std::string glyphs =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,!?+-'%:/()";
+    const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,!?+-'%:/()";
     for (const std::string name : {"Designosaur-Regular.otf", "OliJo-Bold.ttf"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(table.count(name)) << "no alias for " << name;

@@ -12,9 +12,7 @@ using namespace asset_test;
 
 namespace {
 
-std::map<std::string, PixelSize> table() {
-    return parseSizeTable(readFile(sourceDir() + "/assets/README.md"));
-}
+std::map<std::string, PixelSize> table() { return parseSizeTable(readFile(sourceDir() + "/assets/README.md")); }
 
 }  // namespace
 
@@ -30,7 +28,7 @@ TEST(ImageSizes, HeaderReaderHandlesPngJpegAndJunk) {
     huffman += std::string(16, '\0');
     EXPECT_EQ(imageSize(huffman), (PixelSize{32, 16}));
     for (const std::string& junk : {std::string(), std::string("GIF89a........................"),
-                                   std::string("\xFF\xD8\x00\x00\x00\x00\x00\x00\x00\x00\x00", 11)})
+                                    std::string("\xFF\xD8\x00\x00\x00\x00\x00\x00\x00\x00\x00", 11)})
         EXPECT_FALSE(imageSize(junk).has_value());
 }
 
@@ -82,7 +80,8 @@ TEST(ImageSizes, BakedTextBoxesLieInsideTheirImages) {
         int x = 0, y = 0, w = 0, h = 0;
         ASSERT_TRUE(fields >> name >> x >> y >> w >> h);
         ASSERT_TRUE(sizes.count(name)) << "not a shipped image";
-        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= sizes.at(name).width && y + h <= sizes.at(name).height);
+        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= sizes.at(name).width &&
+                    y + h <= sizes.at(name).height);
         ++boxes;
     }
     // Every button with a word on it is there.

@@ -57,7 +57,7 @@ TEST_F(HostFailureTest, MissingClassOrMethodYieldsNothing) {
     const Case cases[] = {
         {"com/nolva/ex/NoSuchClass", "share", "(Ljava/lang/String;)V"},
         {"com/nolva/ex/OS", "noSuchMethod", "()V"},
-        {"com/nolva/ex/OS", "share", "(I)V"},     // right name, wrong signature
+        {"com/nolva/ex/OS", "share", "(I)V"},  // right name, wrong signature
         {"com/nolva/ex/OS", "<bad name>", "()V"},
     };
     for (const Case& c : cases) {
@@ -98,8 +98,7 @@ TEST_F(HostFailureTest, ThrowingHostMethodIsClearedAndLogged) {
         {"isSignedIn", [] { EXPECT_FALSE(GameCenter::getInstance()->isLoginGameCenter()); }, u"GooglePlay.isSignedIn"},
         {"postAchievement", [] { GameCenter::getInstance()->submitAchievement(50, "a"); },
          u"GooglePlay.postAchievement"},
-        {"getNativeStr", [] { EXPECT_EQ(OS::getLocalizationString("title"), nullptr); },
-         u"GameActivity.getNativeStr"},
+        {"getNativeStr", [] { EXPECT_EQ(OS::getLocalizationString("title"), nullptr); }, u"GameActivity.getNativeStr"},
     };
     bridge_test::putHostString("title", "Title");
     for (const Case& c : cases) {

@@ -24,8 +24,9 @@ TEST_F(OSTest, ShareDeliversSupplementaryCharactersUnchanged) {
     // regional indicators), next to BMP text and an embedded newline.
     const auto* text = u8"Level 7 \U0001F600 \U0001D11E \U00020BB7 \U0001F1EF\U0001F1F5 caf\u00E9\n\u2605 end";
     OS::share(reinterpret_cast<const char*>(text));
-    EXPECT_EQ(bridge_test::hostLastCall(),
-              (Call{u"OS.share", u"Level 7 \U0001F600 \U0001D11E \U00020BB7 \U0001F1EF\U0001F1F5 caf\u00E9\n\u2605 end"}));
+    EXPECT_EQ(
+        bridge_test::hostLastCall(),
+        (Call{u"OS.share", u"Level 7 \U0001F600 \U0001D11E \U00020BB7 \U0001F1EF\U0001F1F5 caf\u00E9\n\u2605 end"}));
 }
 
 TEST_F(OSTest, ShareWithImagePassesImageThenText) {

@@ -45,7 +45,8 @@ Split splitGroup(const std::string& text, int g) {
 
 std::vector<engine::Vec2> levelPoints(const std::string& group) {
     std::vector<engine::Vec2> points;
-    forEachDefinitionElement(group, [&](int, int, const std::string& chunk) { points.push_back(readLevelElement(chunk)); });
+    forEachDefinitionElement(group,
+                             [&](int, int, const std::string& chunk) { points.push_back(readLevelElement(chunk)); });
     return points;
 }
 
@@ -285,7 +286,8 @@ TEST(CatalogueChecks, LinksMeetingAtLessThanTenDegreesAreParallel) {
         rings[2] = {static_cast<float>(std::round(30000 + 10000 * std::cos(turn)) / 100),
                     static_cast<float>(std::round(40000 + 10000 * std::sin(turn)) / 100)};
         replaceGroup(tips[50], 1, rings);
-        EXPECT_EQ(reports(levelgen::validateCatalogue(defs, tips), "level 51:", "all links parallel"), parallel) << degrees;
+        EXPECT_EQ(reports(levelgen::validateCatalogue(defs, tips), "level 51:", "all links parallel"), parallel)
+            << degrees;
     }
 }
 

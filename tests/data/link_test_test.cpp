@@ -42,7 +42,7 @@ struct Case {
 TEST(LinkTest, RingCoversItsRadiusPlusTwo) {
     Field f;
     f.ring(0, {0, 0}, {});
-    const Case cases[] = {{{0, 0}, true},  {{21.9f, 0}, true}, {{22.0f, 0}, true},
+    const Case cases[] = {{{0, 0}, true},      {{21.9f, 0}, true},  {{22.0f, 0}, true},
                           {{22.1f, 0}, false}, {{0, -21.9f}, true}, {{15.6f, 15.6f}, false}};
     for (const Case& c : cases) EXPECT_EQ(f.lit(c.p), c.linked) << c.p.x << "," << c.p.y;
 }
@@ -52,9 +52,8 @@ TEST(LinkTest, LinkLightsABandNarrowerThanFiveUnitsBetweenItsEnds) {
     f.ring(0, {0, 0}, {1001});
     f.ring(1, {100, 0}, {});
     const Case cases[] = {
-        {{50, 4.9f}, true},   {{50, 5.0f}, false}, {{50, -4.9f}, true}, {{50, 0}, true},
-        {{30, 3}, true},      {{130, 0}, false},   {{-30, 0}, false},   {{121.9f, 0}, true},
-        {{50, 20}, false},    {{100, 0}, true},
+        {{50, 4.9f}, true}, {{50, 5.0f}, false}, {{50, -4.9f}, true}, {{50, 0}, true},   {{30, 3}, true},
+        {{130, 0}, false},  {{-30, 0}, false},   {{121.9f, 0}, true}, {{50, 20}, false}, {{100, 0}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(f.lit(c.p), c.linked) << c.p.x << "," << c.p.y;
 }

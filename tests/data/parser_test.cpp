@@ -50,17 +50,13 @@ TEST_F(ParserTest, ReadsNumbersAsStrtodDoesAndDropsTheFirstCharacter) {
         const char* text;
         Vec2 expected;
     } cases[] = {
-        {"(12.5,7.25)", {12.5f, 7.25f}},
-        {"( 1.5,  2.25)", {1.5f, 2.25f}},
-        {"(-4,.5)", {-4.0f, 0.5f}},
-        {"(1e2,5)", {100.0f, 5.0f}},
-        {"(abc,3)", {0.0f, 3.0f}},
-        {"12,34)", {2.0f, 34.0f}},      // no "(": the first digit is lost
-        {";(3,4)", {0.0f, 4.0f}},       // a separator: x reads from "("
-        {"(7)", {7.0f, 7.0f}},          // no comma: both from the same text
-        {"(0.1,0.2)", {0.1f, 0.2f}},    // read in double, narrowed once
-        {"(5,6)junk", {5.0f, 6.0f}},
-        {"", {0.0f, 0.0f}},
+        {"(12.5,7.25)", {12.5f, 7.25f}}, {"( 1.5,  2.25)", {1.5f, 2.25f}},
+        {"(-4,.5)", {-4.0f, 0.5f}},      {"(1e2,5)", {100.0f, 5.0f}},
+        {"(abc,3)", {0.0f, 3.0f}},       {"12,34)", {2.0f, 34.0f}},  // no "(": the first digit is lost
+        {";(3,4)", {0.0f, 4.0f}},                                    // a separator: x reads from "("
+        {"(7)", {7.0f, 7.0f}},                                       // no comma: both from the same text
+        {"(0.1,0.2)", {0.1f, 0.2f}},                                 // read in double, narrowed once
+        {"(5,6)junk", {5.0f, 6.0f}},     {"", {0.0f, 0.0f}},
     };
     for (const Case& c : cases) EXPECT_EQ(data().convertStrToPoint(c.text, false), c.expected) << c.text;
 }
@@ -106,7 +102,8 @@ TEST_F(ParserTest, ChunksEndAtClosingParenthesesAndStrayOnesAreSkipped) {
     EXPECT_EQ(linksOf(rings, 1), std::vector<int>{1002});
     EXPECT_EQ(linksOf(rings, 2), std::vector<int>{1000});
 
-    data().initMapByStr(205, "))(1,2)(3,4)trailing#(1,2");  // text after the last ")" and a group without one add nothing
+    data().initMapByStr(205,
+                        "))(1,2)(3,4)trailing#(1,2");  // text after the last ")" and a group without one add nothing
     EXPECT_EQ(data().getBallLightByLevel(205).size(), 2u);
     EXPECT_TRUE(data().getBallMoveByLevel(205).empty());
 

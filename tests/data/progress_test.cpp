@@ -187,9 +187,8 @@ TEST_F(ProgressTest, BestScoreKeepsTheLarger) {
 }
 
 TEST_F(ProgressTest, SpotsMapToCatalogueLevels) {
-    const std::pair<int, int> spots[] = {{1, 1},   {10, 10},  {11, 11},  {12, 11},  {21, 20},
-                                         {22, 22}, {23, 21},  {100, 91}, {109, 100}, {110, 110},
-                                         {111, 101}, {119, 109}, {120, 110}};
+    const std::pair<int, int> spots[] = {{1, 1},    {10, 10},   {11, 11},   {12, 11},   {21, 20},   {22, 22},  {23, 21},
+                                         {100, 91}, {109, 100}, {110, 110}, {111, 101}, {119, 109}, {120, 110}};
     for (auto [spot, level] : spots) EXPECT_EQ(data().getTrueLevel(spot), level) << spot;
     EXPECT_EQ(data().getLockLevelNum(), 11);
     for (int spot = 0; spot <= 121; ++spot) {
@@ -229,9 +228,7 @@ TEST_F(ProgressTest, SavedNumbersReadWithinBoundsSoNoSumOrStepOverflows) {
              openGate(d, 11);
              EXPECT_EQ(d.getCostStar(), 26);
          }},
-        {"a negative gem count",
-         {{"Prize", -5}},
-         [](UserData& d) { EXPECT_EQ(d.getPrize(), -5); }},
+        {"a negative gem count", {{"Prize", -5}}, [](UserData& d) { EXPECT_EQ(d.getPrize(), -5); }},
         {"values at and beyond the bounds",
          {{"BestScore", 1000001}, {"levelStar1", 1000000}, {"levelStar2", -1000001}, {"LastLevel", 3}},
          [](UserData& d) {
@@ -274,7 +271,11 @@ TEST(ProgressFlushTest, EveryWriteIsFlushedAtOnce) {
         const char* what;
         std::function<void()> write;
     } writes[] = {
-        {"setLevelStar", [&] { d.setStar(3); d.setLevelStar(2); }},
+        {"setLevelStar",
+         [&] {
+             d.setStar(3);
+             d.setLevelStar(2);
+         }},
         {"setLastUnlockLevel", [&] { d.setLastUnlockLevel(7); }},
         {"setTipsCost", [&] { d.setTipsCost(1); }},
         {"setCostStar", [&] { d.setCostStar(26); }},

@@ -72,7 +72,8 @@ TEST_F(E2eTest, OnePlayReportsItsMissionsInOrder) {
     GameOver* result = winSpot(toMap(), 1);
     ASSERT_NE(result, nullptr);
     std::vector<std::string> seen;
-    for (const auto& r : reports_.reports) seen.push_back(r.kind + " " + r.name + (r.detail.empty() ? "" : " " + r.detail));
+    for (const auto& r : reports_.reports)
+        seen.push_back(r.kind + " " + r.name + (r.detail.empty() ? "" : " " + r.detail));
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen[0].rfind("start ", 0), 0u);
     EXPECT_EQ(reports_.reports[0].detail, "GooglePlay");

@@ -162,7 +162,7 @@ TEST_F(E2eTest, AnswerIsRefusedWithFourGemsAndBoughtWithFive) {
 
 TEST_F(E2eTest, GateRefusedWithTooFewStarsAndOpenedWithEnough) {
     struct Case {
-        int starsEach;     // on each of the spots 1..10
+        int starsEach;  // on each of the spots 1..10
         bool opens;
         const char* title;
     };

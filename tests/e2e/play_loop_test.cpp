@@ -9,8 +9,7 @@
 namespace {
 
 bool usesImage(engine::Sprite* sprite, const char* file) {
-    return sprite && sprite->getTexture() ==
-                         engine::Director::getInstance()->getTextureCache()->getTextureForKey(file);
+    return sprite && sprite->getTexture() == engine::Director::getInstance()->getTextureCache()->getTextureForKey(file);
 }
 
 }  // namespace

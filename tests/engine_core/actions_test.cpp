@@ -36,8 +36,8 @@ TEST_F(ActionsTest, DelayThenFadeEndsExactlyOnFrame24) {
     Node* node = Node::create();
     scene->addChild(node);
     bool finished = false;
-    node->runAction(Sequence::create({DelayTime::create(0.1f), FadeTo::create(0.3f, 0),
-                                      CallFunc::create([&] { finished = true; })}));
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), FadeTo::create(0.3f, 0), CallFunc::create([&] { finished = true; })}));
     EXPECT_EQ(framesUntil(run, [&] { return finished; }), 24);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -66,7 +66,8 @@ TEST_F(ActionsTest, SequencesAndRepeatsHandLeftoverTimeToTheNextStep) {
     Node* node = Node::create();
     scene->addChild(node);
     int seqAt = -1, repAt = -1, frame = 0;
-    node->runAction(Sequence::create({quarter(), quarter(), quarter(), quarter(), CallFunc::create([&] { seqAt = frame; })}));
+    node->runAction(
+        Sequence::create({quarter(), quarter(), quarter(), quarter(), CallFunc::create([&] { seqAt = frame; })}));
     node->runAction(Sequence::create({Repeat::create(quarter(), 4), CallFunc::create([&] { repAt = frame; })}));
     for (frame = 1; frame <= 20; ++frame) run.step(1);
     EXPECT_EQ(seqAt, 6);
@@ -89,8 +90,8 @@ TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTimeIntoTheNextCycle) {
     Node* node = Node::create();
     scene->addChild(node);
     int cycles = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(0.025f), CallFunc::create([&] { ++cycles; })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.025f), CallFunc::create([&] { ++cycles; })})));
     run.step(60);
     EXPECT_EQ(cycles, 40);
     run.step(60);
@@ -101,7 +102,8 @@ TEST_F(ActionsTest, RepeatRunsItsCountWithExactTotalDuration) {
     Node* node = Node::create();
     scene->addChild(node);
     int cycles = 0;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++cycles; })}), 3));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++cycles; })}), 3));
     run.step(17);
     EXPECT_EQ(cycles, 2);
     run.step(1);  // frame 18 = 0.3 s
@@ -257,8 +259,8 @@ TEST_F(ActionsTest, RemovingWithCleanupStopsActionsAndSchedules) {
 TEST_F(ActionsTest, ActionTagsAndRemoveSelf) {
     Node* node = Node::create();
     scene->addChild(node);
-    Action* blink = node->runAction(RepeatForever::create(Sequence::create({Hide::create(), DelayTime::create(0.1f),
-                                                                           Show::create(), DelayTime::create(0.1f)})));
+    Action* blink = node->runAction(RepeatForever::create(
+        Sequence::create({Hide::create(), DelayTime::create(0.1f), Show::create(), DelayTime::create(0.1f)})));
     blink->setTag(7);
     EXPECT_EQ(node->getActionByTag(7), blink);
     run.step(3);
@@ -324,7 +326,8 @@ TEST_F(ActionsTest, CallbacksMayStopRestartOrFreeTheirOwnNode) {
         if (how == 0) doomed->scheduleOnce([drop](float) { drop(); }, 0.05f, "drop");
         if (how == 1) doomed->runAction(Spawn::create({CallFunc::create(drop), FadeOut::create(0.2f)}));
         if (how == 2)
-            doomed->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.05f), CallFunc::create(drop)})));
+            doomed->runAction(
+                RepeatForever::create(Sequence::create({DelayTime::create(0.05f), CallFunc::create(drop)})));
     }
     run.step(10);
     EXPECT_EQ(ran, 3);

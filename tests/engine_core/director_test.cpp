@@ -59,8 +59,8 @@ TEST_F(DirectorTest, FadeTransitionShowsTheNewSceneAfterHalfAndEndsAfterOneSecon
     run.step(1);
     RefPtr<NamedScene> to = NamedScene::create(20);
     int toActionFrames = 0;
-    to->runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(1.0f / 60), CallFunc::create([&] { ++toActionFrames; })})));
+    to->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(1.0f / 60), CallFunc::create([&] { ++toActionFrames; })})));
     int taps = 0;
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch*) {
@@ -225,7 +225,8 @@ TEST(Random, UnitDrawsFollowLrand48) {
 
 TEST(Log, DebugLinesPassOnlyWhenTheLevelIsLowered) {
     std::vector<std::string> lines;
-    setLogSink([&](LogPriority, const std::string& tag, const std::string& line) { lines.push_back(tag + ":" + line); });
+    setLogSink(
+        [&](LogPriority, const std::string& tag, const std::string& line) { lines.push_back(tag + ":" + line); });
     const LogPriority before = getLogLevel();
     setLogLevel(LogPriority::Info);
     ENGINE_LOGD("main", "hidden %d", 1);

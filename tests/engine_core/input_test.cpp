@@ -85,19 +85,22 @@ TEST_F(InputTest, NestedNodesAreAskedInTheReverseOfTheirDrawingOrder) {
     parent->addChild(highKid, 1);
     parent->addChild(lowKid, -1);
     later->addChild(laterKid, -5);
-    for (auto [node, name] : {std::pair<Node*, const char*>{lowKid, "lowKid"}, {parent, "parent"},
-                              {highKid, "highKid"}, {laterKid, "laterKid"}, {later, "later"}})
+    for (auto [node, name] : {std::pair<Node*, const char*>{lowKid, "lowKid"},
+                              {parent, "parent"},
+                              {highKid, "highKid"},
+                              {laterKid, "laterKid"},
+                              {later, "later"}})
         listen(node, name, log, false, false);
     run.touchDown({1, 1});
-    EXPECT_EQ(log.events, std::vector<std::string>({"later:began", "laterKid:began", "highKid:began",
-                                                    "parent:began", "lowKid:began"}));
+    EXPECT_EQ(log.events, std::vector<std::string>(
+                              {"later:began", "laterKid:began", "highKid:began", "parent:began", "lowKid:began"}));
 
     // A changed z-order counts from the next touch on.
     log.events.clear();
     parent->setLocalZOrder(2);
     run.touchDown({1, 1});
-    EXPECT_EQ(log.events, std::vector<std::string>({"highKid:began", "parent:began", "lowKid:began",
-                                                    "later:began", "laterKid:began"}));
+    EXPECT_EQ(log.events, std::vector<std::string>(
+                              {"highKid:began", "parent:began", "lowKid:began", "later:began", "laterKid:began"}));
 }
 
 TEST_F(InputTest, ATouchThatNeverEndedIsCancelledUnderItsOwnIdAndPlace) {

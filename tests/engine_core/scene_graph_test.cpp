@@ -8,9 +8,7 @@ using namespace engine;
 namespace {
 
 // A small solid quad whose red channel names it in the drawn output.
-LayerColor* marker(int red) {
-    return LayerColor::create(Color4B(static_cast<uint8_t>(red), 0, 0, 255), 10, 10);
-}
+LayerColor* marker(int red) { return LayerColor::create(Color4B(static_cast<uint8_t>(red), 0, 0, 255), 10, 10); }
 
 // A node whose own draw() queues one marker quad, between its children.
 class MarkedNode : public Node {

@@ -3,16 +3,16 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "assets/image_decode.h"
 #include "demo_scene.h"
-#include "engine/application.h"
-#include "engine/driver.h"
 #include "desktop_shell.h"
+#include "engine/application.h"
 #include "engine/director.h"
+#include "engine/driver.h"
 #include "engine/file_utils.h"
 #include "engine/settings.h"
 #include "render/gles/gles_graphics_device.h"

@@ -42,15 +42,15 @@ TEST_F(ExitStatusTest, HeadlessRunsEndWithTheStatusOfWhatEndedThem) {
         int driverCode;
         int status;
     };
-    for (const Case& c : {Case{"frame count, no driver", 5, 0, 0, 0},
-                          Case{"frame count before the driver finished", 5, -1, 0, 1},
-                          Case{"driver finished well", -1, 3, 0, 0},
-                          Case{"driver finished badly", -1, 3, 2, 2},
-                          Case{"driver finished well on the last frame", 3, 3, 0, 0}}) {
+    for (const Case& c :
+         {Case{"frame count, no driver", 5, 0, 0, 0}, Case{"frame count before the driver finished", 5, -1, 0, 1},
+          Case{"driver finished well", -1, 3, 0, 0}, Case{"driver finished badly", -1, 3, 2, 2},
+          Case{"driver finished well on the last frame", 3, 3, 0, 0}}) {
         SCOPED_TRACE(c.what);
         options.frames = c.frames;
         options.drivers.clear();
-        if (c.driverFrames != 0) options.drivers.push_back(std::make_unique<CountingDriver>(c.driverFrames, c.driverCode));
+        if (c.driverFrames != 0)
+            options.drivers.push_back(std::make_unique<CountingDriver>(c.driverFrames, c.driverCode));
         EXPECT_EQ(runHeadless(demoDescription(), options), c.status);
     }
 }

@@ -28,12 +28,17 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 568;  // pixels: one pixel per design unit
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+    int r, g, b;
+};
 
 Texture2D* solid(int w, int h, Color4B c) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r; px[i + 1] = c.g; px[i + 2] = c.b; px[i + 3] = c.a;
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
     }
     return Texture2D::createWithPixels(w, h, px.data());
 }
@@ -61,7 +66,8 @@ public:
         s->init();
         s->careless_ = careless;
         s->texture_.reset(t);
-        float p[8] = {r.getMinX(), r.getMinY(), r.getMinX(), r.getMaxY(), r.getMaxX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+        float p[8] = {r.getMinX(), r.getMinY(), r.getMinX(), r.getMaxY(),
+                      r.getMaxX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
         std::copy(p, p + 8, s->positions_);
         s->autorelease();
         return s;
@@ -137,11 +143,11 @@ std::string systemFont() {
     return "";
 }
 
-#define EXPECT_RGB_NEAR(actual, R, G, B)                                                     \
-    do {                                                                                     \
-        Rgb a_ = (actual);                                                                   \
+#define EXPECT_RGB_NEAR(actual, R, G, B)                                                                 \
+    do {                                                                                                 \
+        Rgb a_ = (actual);                                                                               \
         EXPECT_TRUE(std::abs(a_.r - (R)) <= 3 && std::abs(a_.g - (G)) <= 3 && std::abs(a_.b - (B)) <= 3) \
-            << "got " << a_.r << "," << a_.g << "," << a_.b;                                 \
+            << "got " << a_.r << "," << a_.g << "," << a_.b;                                             \
     } while (0)
 
 TEST_F(GlesRenderTest, SpriteStripAndLabelLandWhereTheyStand) {
@@ -169,11 +175,11 @@ TEST_F(GlesRenderTest, SpriteStripAndLabelLandWhereTheyStand) {
     runner->step(2);
     ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight * 4);
 
-    EXPECT_RGB_NEAR(at(80, 400), 255, 0, 0);   // the sprite's centre
-    EXPECT_RGB_NEAR(at(62, 382), 255, 0, 0);   // near its bottom left corner
-    EXPECT_RGB_NEAR(at(98, 418), 255, 0, 0);   // near its top right corner
-    EXPECT_RGB_NEAR(at(80, 425), 0, 0, 255);   // just above: background
-    EXPECT_RGB_NEAR(at(55, 400), 0, 0, 255);   // just left
+    EXPECT_RGB_NEAR(at(80, 400), 255, 0, 0);  // the sprite's centre
+    EXPECT_RGB_NEAR(at(62, 382), 255, 0, 0);  // near its bottom left corner
+    EXPECT_RGB_NEAR(at(98, 418), 255, 0, 0);  // near its top right corner
+    EXPECT_RGB_NEAR(at(80, 425), 0, 0, 255);  // just above: background
+    EXPECT_RGB_NEAR(at(55, 400), 0, 0, 255);  // just left
     EXPECT_RGB_NEAR(at(10, 10), 0, 0, 255);
     EXPECT_RGB_NEAR(at(230, 310), 255, 255, 255);  // the strip
     EXPECT_RGB_NEAR(at(230, 325), 0, 0, 255);
@@ -256,7 +262,8 @@ public:
             for (int i = 0; i < 240; ++i) {
                 const float angle = i * 0.37f, cx = 20.5f + (i % 12) * 25.3f, cy = 30.25f + (i / 12) * 26.7f;
                 const float dx = std::cos(angle) * 9, dy = std::sin(angle) * 9, ox = -dy / 4.5f, oy = dx / 4.5f;
-                const float xy[8] = {cx - ox, cy - oy, cx + ox, cy + oy, cx - ox + dx, cy - oy + dy, cx + ox + dx, cy + oy + dy};
+                const float xy[8] = {cx - ox,      cy - oy,      cx + ox,      cy + oy,
+                                     cx - ox + dx, cy - oy + dy, cx + ox + dx, cy + oy + dy};
                 drawBand(renderer, textures_[static_cast<size_t>(i / 100) % textures_.size()]->getId(),
                          BlendFunc::ALPHA_NON_PREMULTIPLIED, xy, uv);
             }
@@ -284,7 +291,8 @@ Texture2D* gradient(int w, int h, int seed) {
 
 TEST_F(GlesRenderTest, MergedStripsDrawTheSamePixelsInFewerCalls) {
     device->setAtlas(false);  // two textures of their own: runs end where the texture changes
-    std::vector<RefPtr<Texture2D>> textures = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(4, 16, 1))};
+    std::vector<RefPtr<Texture2D>> textures = {RefPtr<Texture2D>(gradient(8, 32, 0)),
+                                               RefPtr<Texture2D>(gradient(4, 16, 1))};
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(10, 20, 60, 255)));
     scene->addChild(Dashes::create(textures));
@@ -323,8 +331,10 @@ TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
             scene->addChild(s);
         }
         Director* director = Director::getInstance();
-        if (director->getRunningScene()) director->replaceScene(scene);
-        else director->runWithScene(scene);
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
         runner->step(2);
         calls = director->getRenderer()->getLastStats().drawCalls;
         return frame;
@@ -387,8 +397,10 @@ TEST_F(GlesRenderTest, QuadsThatDrawNothingAndNeedlessBlendingAreLeftOutWithTheS
         glow->setScale(3);
         scene->addChild(glow);
         Director* director = Director::getInstance();
-        if (director->getRunningScene()) director->replaceScene(scene);
-        else director->runWithScene(scene);
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
         runner->step(2);
         return frame;
     };

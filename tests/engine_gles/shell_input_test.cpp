@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app_launch.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
-#include "app_launch.h"
 #include "script_driver.h"
 #include "shell_options.h"
 
@@ -21,15 +21,16 @@ namespace {
 TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
     std::vector<ScriptDriver::Command> c;
     std::string error;
-    ASSERT_TRUE(ScriptDriver::parse("# a tap and a drag\n"
-                                    "10 down 160 284\n"
-                                    "12 up 160 284   # lifted\n"
-                                    "\n"
-                                    "5 back\n"
-                                    "20 move 1.5 -2\n"
-                                    "30 screenshot shots/one.png\n"
-                                    "40 quit\n",
-                                    c, error))
+    ASSERT_TRUE(
+        ScriptDriver::parse("# a tap and a drag\n"
+                            "10 down 160 284\n"
+                            "12 up 160 284   # lifted\n"
+                            "\n"
+                            "5 back\n"
+                            "20 move 1.5 -2\n"
+                            "30 screenshot shots/one.png\n"
+                            "40 quit\n",
+                            c, error))
         << error;
     ASSERT_EQ(c.size(), 6u);
     EXPECT_EQ(c[0].kind, Kind::Back);
@@ -45,7 +46,10 @@ TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
 }
 
 TEST(ScriptParse, BadLinesAreRefusedWithTheirNumber) {
-    struct Case { const char* text; const char* error; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
         {"1 down 5\n", "line 1: down needs X and Y"},
         {"ok\n", "line 1: frame must be a number >= 0"},
         {"-3 back\n", "line 1: frame must be a number >= 0"},
@@ -77,7 +81,9 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
         seen.push_back("began " + std::to_string(static_cast<int>(t->getLocation().x)));
         return true;
     };
-    touch->onTouchMoved = [&](Touch* t) { seen.push_back("moved " + std::to_string(static_cast<int>(t->getLocation().y))); };
+    touch->onTouchMoved = [&](Touch* t) {
+        seen.push_back("moved " + std::to_string(static_cast<int>(t->getLocation().y)));
+    };
     touch->onTouchEnded = [&](Touch*) { seen.push_back("ended"); };
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [&](int code) { seen.push_back("key " + std::to_string(code)); };
@@ -87,9 +93,10 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
 
     std::vector<ScriptDriver::Command> commands;
     std::string error;
-    ASSERT_TRUE(ScriptDriver::parse("1 down 100 200\n2 move 100 250\n2 up 100 250\n3 move 1 1\n"
-                                    "3 back\n4 screenshot a.png\n4 screenshot b.png\n9 quit\n20 back\n",
-                                    commands, error));
+    ASSERT_TRUE(
+        ScriptDriver::parse("1 down 100 200\n2 move 100 250\n2 up 100 250\n3 move 1 1\n"
+                            "3 back\n4 screenshot a.png\n4 screenshot b.png\n9 quit\n20 back\n",
+                            commands, error));
     ScriptDriver driver(std::move(commands));
     std::vector<std::vector<std::string>> shots;
     for (uint64_t frame = 0; !driver.finished(); ++frame) {
@@ -117,8 +124,8 @@ struct Args {
 
 TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
     {
-        Args a({"--data-dir", "/tmp/x", "--window", "800x600", "--frames", "12", "--screenshot", "s.png",
-                "--seed", "-7", "--headless"});
+        Args a({"--data-dir", "/tmp/x", "--window", "800x600", "--frames", "12", "--screenshot", "s.png", "--seed",
+                "-7", "--headless"});
         ShellOptions o;
         std::string error;
         ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error)) << error;
@@ -145,9 +152,9 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
         EXPECT_EQ(o.dataDir, defaultDataDir("nolva-sky"));
     }
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "800"}, {"--window", "0x5"}, {"--window", "axb"}, {"--frames", "0"}, {"--frames", "ten"},
-        {"--frames"}, {"--seed", "1.5"}, {"--script", "/no/such/script.txt"}, {"--script", "/tmp"}, {"--bogus"},
-        {"--data-dir", ""},
+        {"--window", "800"},  {"--window", "0x5"}, {"--window", "axb"}, {"--frames", "0"},
+        {"--frames", "ten"},  {"--frames"},        {"--seed", "1.5"},   {"--script", "/no/such/script.txt"},
+        {"--script", "/tmp"}, {"--bogus"},         {"--data-dir", ""},
     };
     for (const auto& words : bad) {
         SCOPED_TRACE(words[0] + (words.size() > 1 ? " " + words[1] : ""));

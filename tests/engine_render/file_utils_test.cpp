@@ -36,12 +36,13 @@ TEST_F(FileUtilsTest, BareNamesAreFoundInTheRootThenTheSearchDirectories) {
     writeFile(dir + "/sfx/both.txt", "sfx");
     writeFile(dir + "/shadow.txt", "root");
     writeFile(dir + "/gfx/shadow.txt", "gfx");
-    struct Case { const char* name; const char* path; } cases[] = {
-        {"top.txt", "/top.txt"},
-        {"ring.png", "/gfx/ring.png"},
-        {"click.ogg", "/sfx/click.ogg"},
-        {"both.txt", "/gfx/both.txt"},     // search directories in the order added
-        {"shadow.txt", "/shadow.txt"},     // the root itself comes first
+    struct Case {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"top.txt", "/top.txt"},         {"ring.png", "/gfx/ring.png"},
+        {"click.ogg", "/sfx/click.ogg"}, {"both.txt", "/gfx/both.txt"},  // search directories in the order added
+        {"shadow.txt", "/shadow.txt"},                                   // the root itself comes first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,9 +158,9 @@ TEST_F(FileUtilsTest, FilesUnderAManifestAreUsedOnlyAsItDescribesThem) {
         {"abc.txt", "abc", true},
         {"fifty-six.txt", abc56, true},
         {"million.txt", std::string(1000000, 'a'), true},
-        {"cut.txt", abc56.substr(0, 55), false},         // shorter than listed
-        {"changed.txt", "abd", false},                   // same size, other bytes
-        {"unlisted.txt", "not shipped", false},          // not in the manifest
+        {"cut.txt", abc56.substr(0, 55), false},  // shorter than listed
+        {"changed.txt", "abd", false},            // same size, other bytes
+        {"unlisted.txt", "not shipped", false},   // not in the manifest
     };
     writeFile(dir + "/manifest.txt",
               "# size sha256 path\n"
@@ -242,12 +243,10 @@ TEST_F(FileUtilsTest, DamagedShippedFontIsTreatedAsMissingAndNamedOnce) {
 // such a file decode to gigabytes); the pixel data is cut short, since the
 // header alone must decide.
 std::string pngHeader(uint32_t width, uint32_t height) {
-    auto be32 = [](uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
     return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
-           std::string("\x08\x00\x00\x00\x00", 5) + be32(0) + be32(2) + "IDAT" + "\x78\x9c" + be32(0) +
-           be32(0) + "IEND" + be32(0);
+           std::string("\x08\x00\x00\x00\x00", 5) + be32(0) + be32(2) + "IDAT" + "\x78\x9c" + be32(0) + be32(0) +
+           "IEND" + be32(0);
 }
 
 // A baseline JPEG's start and frame header claiming `width` x `height`.

@@ -53,8 +53,8 @@ TEST_F(LabelTest, SetStringMeasuresAgainAndGivenDimensionsAreKept) {
     EXPECT_GT(l->getContentSize().width, narrow);
     EXPECT_EQ(l->getString(), "1000000");
 
-    Label* boxed = Label::createWithTTF("fits", font, 18, Size(200, 50), TextHAlignment::Center,
-                                        TextVAlignment::Center);
+    Label* boxed =
+        Label::createWithTTF("fits", font, 18, Size(200, 50), TextHAlignment::Center, TextVAlignment::Center);
     EXPECT_EQ(boxed->getContentSize(), Size(200, 50));
     EXPECT_EQ(boxed->getHorizontalAlignment(), TextHAlignment::Center);
     EXPECT_EQ(boxed->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -101,7 +101,9 @@ TEST_F(LabelTest, MissingFontLogsOnceAndDrawsNothing) {
 }
 
 // Where the ink lies in a bitmap: columns and rows with any coverage.
-struct InkBox { int left = -1, right = -1, top = -1, bottom = -1; };
+struct InkBox {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
 InkBox inkOf(const TextBitmap& b) {
     InkBox box;
     for (int y = 0; y < b.height; ++y)
@@ -116,7 +118,11 @@ InkBox inkOf(const TextBitmap& b) {
 }
 
 TEST_F(LabelTest, AlignmentPlacesTheInkInTheBox) {
-    struct Case { TextHAlignment h; TextVAlignment v; const char* name; } cases[] = {
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        const char* name;
+    } cases[] = {
         {TextHAlignment::Left, TextVAlignment::Top, "left top"},
         {TextHAlignment::Center, TextVAlignment::Center, "centre"},
         {TextHAlignment::Right, TextVAlignment::Bottom, "right bottom"},

@@ -49,9 +49,8 @@ void RenderTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     engine::FileUtils::getInstance()->setDefaultResourceRoots({dir});
-    engine::setLogSink([this](engine::LogPriority, const std::string&, const std::string& line) {
-        logLines.push_back(line);
-    });
+    engine::setLogSink(
+        [this](engine::LogPriority, const std::string&, const std::string& line) { logLines.push_back(line); });
 }
 
 void RenderTest::TearDown() {

@@ -38,8 +38,7 @@ public:
                       sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
             if (write(ready[1], &ok, 1) != 1) _exit(2);
             char byte;
-            while (read(go[0], &byte, 1) > 0) {
-            }
+            while (read(go[0], &byte, 1) > 0) {}
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(db);
             _exit(0);

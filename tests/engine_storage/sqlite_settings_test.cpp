@@ -79,16 +79,8 @@ TEST_F(SqliteSettingsTest, FlushedValueSurvivesAProcessThatDiesWithoutClosing) {
 
 TEST_F(SqliteSettingsTest, KeysWithQuotesAndOddCharactersStayApart) {
     const std::vector<std::string> keys = {
-        "it's",
-        "say \"hi\"",
-        "'; DROP TABLE settings; --",
-        "key\twith\ttabs\nand lines",
-        "ключ звезды ★",
-        "",
-        "%s%d%n",
-        std::string("nul\0inside", 10),
-        std::string("nul\0other", 9),
-        "it''s",
+        "it's", "say \"hi\"", "'; DROP TABLE settings; --",   "key\twith\ttabs\nand lines", "ключ звезды ★",
+        "",     "%s%d%n",     std::string("nul\0inside", 10), std::string("nul\0other", 9), "it''s",
     };
     {
         auto store = engine::openSqliteSettingsStore(tmp_);
@@ -96,7 +88,8 @@ TEST_F(SqliteSettingsTest, KeysWithQuotesAndOddCharactersStayApart) {
         store->flush();
     }
     auto store = engine::openSqliteSettingsStore(tmp_);
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->getIntegerForKey(keys[i]), static_cast<int>(i) + 100) << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->getIntegerForKey(keys[i]), static_cast<int>(i) + 100) << i;
     EXPECT_EQ(store->getIntegerForKey("nul"), 0);
 
     sqlite3* db = nullptr;
@@ -116,18 +109,30 @@ TEST_F(SqliteSettingsTest, OddStoredValuesReadAsDocumented) {
         int expected;  // with default -1
     };
     const std::vector<IntCase> ints = {
-        {"42", 42},         {" 7 ", 7},         {"+5", 5},       {"-2147483648", INT_MIN}, {"2147483647", INT_MAX},
-        {"2147483648", -1}, {"-2147483649", -1}, {"99999999999999999999", -1},             {"12abc", -1},
-        {"", -1},           {"abc", -1},        {"1e3", -1},     {"0x10", -1},             {"3.5", -1},
-        {"- 3", -1},        {"true", -1},
+        {"42", 42},
+        {" 7 ", 7},
+        {"+5", 5},
+        {"-2147483648", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"2147483648", -1},
+        {"-2147483649", -1},
+        {"99999999999999999999", -1},
+        {"12abc", -1},
+        {"", -1},
+        {"abc", -1},
+        {"1e3", -1},
+        {"0x10", -1},
+        {"3.5", -1},
+        {"- 3", -1},
+        {"true", -1},
     };
     struct BoolCase {
         const char* text;
         int expected;  // 1 true, 0 false, -1 the default
     };
     const std::vector<BoolCase> bools = {
-        {"true", 1}, {"TRUE", 1},  {" yes ", 1}, {"on", 1},    {"1", 1},  {"-3", 1},    {"false", 0}, {"False", 0},
-        {"no", 0},   {"off", 0},   {"0", 0},     {" 0 ", 0},   {"", -1},  {"maybe", -1}, {"2x", -1},  {"truee", -1},
+        {"true", 1}, {"TRUE", 1}, {" yes ", 1}, {"on", 1},  {"1", 1}, {"-3", 1},     {"false", 0}, {"False", 0},
+        {"no", 0},   {"off", 0},  {"0", 0},     {" 0 ", 0}, {"", -1}, {"maybe", -1}, {"2x", -1},   {"truee", -1},
     };
 
     sqlite3* db = nullptr;
@@ -155,7 +160,8 @@ TEST_F(SqliteSettingsTest, OddStoredValuesReadAsDocumented) {
 
     auto store = engine::openSqliteSettingsStore(tmp_);
     for (size_t i = 0; i < ints.size(); ++i)
-        EXPECT_EQ(store->getIntegerForKey("int" + std::to_string(i), -1), ints[i].expected) << '"' << ints[i].text << '"';
+        EXPECT_EQ(store->getIntegerForKey("int" + std::to_string(i), -1), ints[i].expected)
+            << '"' << ints[i].text << '"';
     for (size_t i = 0; i < bools.size(); ++i) {
         const std::string key = "bool" + std::to_string(i);
         const BoolCase& c = bools[i];
@@ -178,8 +184,8 @@ std::string damagedDatabase(const fs::path& scratch) {
                      nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < 400; ++i) {
-            std::string sql = "INSERT INTO settings VALUES('levelStar" + std::to_string(i) + "', '" +
-                              std::to_string(i % 4) + "')";
+            std::string sql =
+                "INSERT INTO settings VALUES('levelStar" + std::to_string(i) + "', '" + std::to_string(i % 4) + "')";
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

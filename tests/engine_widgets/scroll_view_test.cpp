@@ -106,11 +106,10 @@ TEST_F(ScrollViewTest, DragIsClampedAtBothEnds) {
         float expectedY;
     };
     const Case cases[] = {
-        {kTop, -50, 3, kTop},       // already at the top: pulling further does nothing
-        {kTop, 400, 5, 0},          // past the bottom end
-        {-100, 60, 4, 0},
-        {-100, -300, 6, kTop},      // past the top end
-        {-700, 100, 3, -400},       // well inside
+        {kTop, -50, 3, kTop},                         // already at the top: pulling further does nothing
+        {kTop, 400, 5, 0},                            // past the bottom end
+        {-100, 60, 4, 0},     {-100, -300, 6, kTop},  // past the top end
+        {-700, 100, 3, -400},                         // well inside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startY + c.step * c.moves);

@@ -29,8 +29,8 @@ TEST_F(PlayTest, TouchPicksTheFirstRingWithinStrictlyOneImageWidth) {
         engine::Vec2 touch;
         bool picked;
     };
-    for (const Case& c : {Case{{100 + w, 300}, false}, Case{{100, 300 - w}, false},
-                          Case{{100 + w - 0.01f, 300}, true}, Case{{100, 300}, true}}) {
+    for (const Case& c : {Case{{100 + w, 300}, false}, Case{{100, 300 - w}, false}, Case{{100 + w - 0.01f, 300}, true},
+                          Case{{100, 300}, true}}) {
         SCOPED_TRACE(testing::Message() << c.touch.x << "," << c.touch.y);
         run().touchDown(c.touch);
         EXPECT_EQ(field()->getDraggedRing(), c.picked ? ring(0) : nullptr);
@@ -146,8 +146,10 @@ TEST_F(PlayTest, SpotOneHandTravelsAtAQuarterWindowPerSecondWithAMinimum) {
             run().step(1);
             const engine::Vec2 p = hand->getPosition();
             started = started || p == a;
-            if (p == b) arrived = true;
-            else if (started && p.y < a.y && p.y > b.y) ++moving;
+            if (p == b)
+                arrived = true;
+            else if (started && p.y < a.y && p.y > b.y)
+                ++moving;
         }
         EXPECT_TRUE(arrived);
         EXPECT_NEAR(moving, c.seconds * kFps, 1.5);

@@ -394,9 +394,9 @@ TEST_F(PlayTest, StarAnimationsFollowTheirTimelines) {
     run().stepSeconds(0.5f);
     using Op = void (GameLayer::*)(engine::Sprite*);
     struct Check {
-        float at;      // seconds after the call
-        int child;     // 0: the sprite itself, else the child tag
-        bool scale;    // scale instead of opacity
+        float at;    // seconds after the call
+        int child;   // 0: the sprite itself, else the child tag
+        bool scale;  // scale instead of opacity
         float value;
     };
     struct Case {
@@ -406,17 +406,43 @@ TEST_F(PlayTest, StarAnimationsFollowTheirTimelines) {
         std::vector<Check> checks;
     };
     const std::vector<Case> cases = {
-        {"ShowDot", nullptr, &GameLayer::ShowDotAction, false,
-         {{0, 1, false, 196}, {0.05f, 1, true, 1.0f}, {0.05f, 2, false, 0}, {0.15f, 0, false, 0},
-          {0.45f, 1, true, 1.4f}, {0.4f, 2, false, 128}, {0.8f, 2, false, 0}}},
-        {"HideDot", &GameLayer::ShowDotAction, &GameLayer::HideDotAction, false,
-         {{0.05f, 1, true, 1.4f}, {0.35f, 1, true, 1.0f}, {0.35f, 0, false, 255}, {0.35f, 2, false, 0},
-          {0.45f, 1, false, 0}}},
-        {"ShowStar", nullptr, &GameLayer::ShowStarAction, true,
-         {{0, 0, false, 128}, {0.05f, 1, false, 0}, {0.35f, 1, false, 196}, {0.4f, 2, false, 128},
+        {"ShowDot",
+         nullptr,
+         &GameLayer::ShowDotAction,
+         false,
+         {{0, 1, false, 196},
+          {0.05f, 1, true, 1.0f},
+          {0.05f, 2, false, 0},
+          {0.15f, 0, false, 0},
+          {0.45f, 1, true, 1.4f},
+          {0.4f, 2, false, 128},
           {0.8f, 2, false, 0}}},
-        {"HideStar", &GameLayer::ShowStarAction, &GameLayer::HideStarAction, true,
-         {{0.05f, 1, false, 196}, {0.25f, 0, false, 128}, {0.25f, 2, false, 0}, {0.35f, 1, false, 0},
+        {"HideDot",
+         &GameLayer::ShowDotAction,
+         &GameLayer::HideDotAction,
+         false,
+         {{0.05f, 1, true, 1.4f},
+          {0.35f, 1, true, 1.0f},
+          {0.35f, 0, false, 255},
+          {0.35f, 2, false, 0},
+          {0.45f, 1, false, 0}}},
+        {"ShowStar",
+         nullptr,
+         &GameLayer::ShowStarAction,
+         true,
+         {{0, 0, false, 128},
+          {0.05f, 1, false, 0},
+          {0.35f, 1, false, 196},
+          {0.4f, 2, false, 128},
+          {0.8f, 2, false, 0}}},
+        {"HideStar",
+         &GameLayer::ShowStarAction,
+         &GameLayer::HideStarAction,
+         true,
+         {{0.05f, 1, false, 196},
+          {0.25f, 0, false, 128},
+          {0.25f, 2, false, 0},
+          {0.35f, 1, false, 0},
           {0.55f, 0, false, 0}}},
     };
     for (const Case& c : cases) {

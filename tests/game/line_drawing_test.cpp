@@ -126,10 +126,9 @@ TEST_F(DrawLineTest, LinksAreDashesOfFourWithGapsOfFiveCutAtTheEnd) {
         int axis;
         std::vector<std::pair<float, float>> dashes;
     };
-    for (const Case& c : {Case{{0, 0}, {20, 0}, 0, {{0, 4}, {9, 13}, {18, 20}}},
-                          Case{{0, 0}, {0, 10}, 1, {{0, 4}, {9, 10}}},
-                          Case{{100, 50}, {80, 50}, 0, {{100, 96}, {91, 87}, {82, 80}}},
-                          Case{{40, 40}, {40, 40}, 0, {}}}) {
+    for (const Case& c :
+         {Case{{0, 0}, {20, 0}, 0, {{0, 4}, {9, 13}, {18, 20}}}, Case{{0, 0}, {0, 10}, 1, {{0, 4}, {9, 10}}},
+          Case{{100, 50}, {80, 50}, 0, {{100, 96}, {91, 87}, {82, 80}}}, Case{{40, 40}, {40, 40}, 0, {}}}) {
         SCOPED_TRACE(testing::Message() << c.b.x << "," << c.b.y);
         ring(0)->setPosition(c.a);
         ring(1)->setPosition(c.b);
@@ -197,7 +196,8 @@ TEST_F(DrawLineTest, LinksLieAboveTheBackgroundAndBeneathTheRings) {
             if (firstStrip < 0) firstStrip = static_cast<std::ptrdiff_t>(i);
             lastStrip = static_cast<std::ptrdiff_t>(i);
         }
-        if (c.op == "drawQuads" && bound == background && backgroundQuads < 0) backgroundQuads = static_cast<std::ptrdiff_t>(i);
+        if (c.op == "drawQuads" && bound == background && backgroundQuads < 0)
+            backgroundQuads = static_cast<std::ptrdiff_t>(i);
         if (c.op == "drawQuads" && bound == ringImage) ringQuads = static_cast<std::ptrdiff_t>(i);
     }
     ASSERT_GE(firstStrip, 0);

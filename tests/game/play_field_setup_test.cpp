@@ -89,8 +89,8 @@ TEST_F(PlayTest, SpotOneStartsWithItsRingsStarsHiddenStarsAnswerHandsAndHand) {
     std::vector<engine::Node*> zeroOrder;
     for (engine::Node* child : field()->getChildren())
         if (child->getLocalZOrder() == 0) zeroOrder.push_back(child);
-    EXPECT_EQ(zeroOrder, (std::vector<engine::Node*>{play, field()->getHintLabel(), answerLabel,
-                                                     field()->getHelpHand()}));
+    EXPECT_EQ(zeroOrder,
+              (std::vector<engine::Node*>{play, field()->getHintLabel(), answerLabel, field()->getHelpHand()}));
 }
 
 TEST_F(PlayTest, HintTextDependsOnTheSpot) {

@@ -11,13 +11,13 @@
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/event.h"
-#include "engine/texture.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "game/game_layer.h"
 #include "game/game_scene.h"
 #include "headless_runner.h"
@@ -116,9 +116,8 @@ protected:
     /// Captures debug log lines from now on.
     void captureLog() {
         engine::setLogLevel(engine::LogPriority::Debug);
-        engine::setLogSink([this](engine::LogPriority, const std::string&, const std::string& line) {
-            logLines_.push_back(line);
-        });
+        engine::setLogSink(
+            [this](engine::LogPriority, const std::string&, const std::string& line) { logLines_.push_back(line); });
     }
     bool logged(const std::string& text) const {
         for (const std::string& line : logLines_)

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/game_description.h"
 #include "app/autoplay_driver.h"
+#include "app/game_description.h"
 #include "app/home_page.h"
 #include "data/user_data.h"
 #include "engine/director.h"

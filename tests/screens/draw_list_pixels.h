@@ -36,7 +36,8 @@ public:
     /// (design units), `perUnit` samples per unit each way, rows from the bottom.
     std::vector<Rgb> render(const std::vector<engine::RecordingGraphicsDevice::Call>& calls, const engine::Rect& area,
                             int perUnit) const {
-        const int cols = static_cast<int>(area.size.width * perUnit), rows = static_cast<int>(area.size.height * perUnit);
+        const int cols = static_cast<int>(area.size.width * perUnit),
+                  rows = static_cast<int>(area.size.height * perUnit);
         std::vector<Rgb> out(static_cast<std::size_t>(cols) * rows);
         std::size_t first = 0;
         for (std::size_t i = 0; i < calls.size(); ++i)
@@ -60,7 +61,8 @@ public:
         if (a.size() != b.size() || a.empty()) return 0;
         std::size_t differ = 0;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            const float d = std::max({std::fabs(a[i].r - b[i].r), std::fabs(a[i].g - b[i].g), std::fabs(a[i].b - b[i].b)});
+            const float d =
+                std::max({std::fabs(a[i].r - b[i].r), std::fabs(a[i].g - b[i].g), std::fabs(a[i].b - b[i].b)});
             if (d > threshold) ++differ;
         }
         return static_cast<double>(differ) / static_cast<double>(a.size());

@@ -32,7 +32,8 @@ protected:
     }
 
     static engine::Vec2 spotAt(LevelMap* map, int spot) {
-        return map->getContentLayer()->convertToWorldSpace(UserData::getInstance()->getLevelMenuItemByLevel(spot).position);
+        return map->getContentLayer()->convertToWorldSpace(
+            UserData::getInstance()->getLevelMenuItemByLevel(spot).position);
     }
 };
 
@@ -43,8 +44,9 @@ TEST_F(MapTest, TapWithinEightUnitsAndInsideTheSpotPlaysIt) {
         engine::Vec2 down, up;  // relative to spot 1's centre
         bool plays;
     };
-    for (const Case& c : {Case{{0, 0}, {8, 0}, true}, Case{{0, 0}, {8.5f, 0}, false}, Case{{24.9f, 0}, {24.9f, 0}, true},
-                          Case{{25, 0}, {25, 0}, false}, Case{{0, 20}, {0, 24.5f}, true}}) {
+    for (const Case& c :
+         {Case{{0, 0}, {8, 0}, true}, Case{{0, 0}, {8.5f, 0}, false}, Case{{24.9f, 0}, {24.9f, 0}, true},
+          Case{{25, 0}, {25, 0}, false}, Case{{0, 20}, {0, 24.5f}, true}}) {
         SCOPED_TRACE(c.up.x + c.up.y);
         TearDown();
         SetUp();
@@ -101,9 +103,8 @@ TEST_F(MapTest, ContentStartsRaisedAboveSpotSixThenScrollsToTheBottom) {
         UserData* data = UserData::getInstance();
         const float h = engine::Director::getInstance()->getWinSize().height;
         const float top = h - 61.0f * 120;
-        const float raise = last > 6 ? data->getLevelMenuItemByLevel(last).position.y -
-                                           data->getLevelMenuItemByLevel(6).position.y
-                                     : 0;
+        const float raise =
+            last > 6 ? data->getLevelMenuItemByLevel(last).position.y - data->getLevelMenuItemByLevel(6).position.y : 0;
         EXPECT_FLOAT_EQ(map->getScrollView()->getInnerContainerPosition().y, top + raise);
         show(scene);
         EXPECT_EQ(map->getShownCurrentSpot(), last);

@@ -33,11 +33,11 @@ TEST_F(ScreenTest, SpotImageAndNumberColourFollowTheKind) {
         engine::Color3B colour;
     };
     const engine::Color3B white(255, 255, 255);
-    for (const Case& c : {Case{1, "map_spot_dark.png", white}, Case{2, "map_spot_play.png", white},
-                          Case{3, "map_spot_yellow.png", {255, 84, 0}}, Case{4, "map_spot_blue.png", {0, 113, 228}},
-                          Case{5, "map_spot_block.png", white}, Case{6, "map_spot_block_on.png", white},
-                          Case{7, "map_end.png", white}, Case{9, "map_spot_dark.png", white},
-                          Case{0, "map_spot_dark.png", white}}) {
+    for (const Case& c :
+         {Case{1, "map_spot_dark.png", white}, Case{2, "map_spot_play.png", white},
+          Case{3, "map_spot_yellow.png", {255, 84, 0}}, Case{4, "map_spot_blue.png", {0, 113, 228}},
+          Case{5, "map_spot_block.png", white}, Case{6, "map_spot_block_on.png", white}, Case{7, "map_end.png", white},
+          Case{9, "map_spot_dark.png", white}, Case{0, "map_spot_dark.png", white}}) {
         SCOPED_TRACE(c.itemID);
         LevelMenuItem* spot = makeSpot(c.itemID, 0, true);
         EXPECT_EQ(spot->getItemStr(), c.image);

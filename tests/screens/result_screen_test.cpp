@@ -38,11 +38,27 @@ TEST_F(ResultTest, PicturesSoundsAndReportsFollowTheStars) {
     };
     const std::vector<Case> cases{
         {0, false, "over_bg.jpg", "over_title_1.png", 10, {}, "missionFailed STAR:0"},
-        {2, false, "over_bg.jpg", "over_title_3.png", 10, {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3"}, "missionFailed STAR:2"},
-        {3, false, "over_perfect_bg.jpg", "over_title_4.png", 10,
-         {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3", "sfx_win_star_3.mp3"}, "missionCompleted "},
-        {3, true, "over_perfect_bg.jpg", "over_title_4.png", 13,
-         {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3", "sfx_win_star_3.mp3", "sfx_over_gem.mp3"}, "missionCompleted "},
+        {2,
+         false,
+         "over_bg.jpg",
+         "over_title_3.png",
+         10,
+         {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3"},
+         "missionFailed STAR:2"},
+        {3,
+         false,
+         "over_perfect_bg.jpg",
+         "over_title_4.png",
+         10,
+         {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3", "sfx_win_star_3.mp3"},
+         "missionCompleted "},
+        {3,
+         true,
+         "over_perfect_bg.jpg",
+         "over_title_4.png",
+         13,
+         {"sfx_win_star_1.mp3", "sfx_win_star_2.mp3", "sfx_win_star_3.mp3", "sfx_over_gem.mp3"},
+         "missionCompleted "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stars * 10 + c.gem);

@@ -1,6 +1,6 @@
 // The start entry and the application object on the headless shell.
-#include "app/game_description.h"
 #include "app/app_delegate.h"
+#include "app/game_description.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/label.h"
@@ -102,15 +102,14 @@ TEST_F(ScreenTest, ExitWarningSitsAroundTheWindowCentre) {
 
 TEST_F(ScreenTest, FirstVisitStartsTheServicesAndPreloadsOnceLaterVisitsWaitAtOnce) {
     const std::vector<std::string> effects{
-        "sfx_win_star_1.mp3",        "sfx_win_star_2.mp3",        "sfx_win_star_3.mp3",
-        "sfx_game_bule_light_1.mp3", "sfx_game_bule_light_2.mp3", "sfx_game_bule_light_3.mp3",
-        "sfx_game_done.mp3",         "sfx_game_yellow_light.mp3", "sfx_map_unlock.mp3",
-        "sfx_map_warn.mp3",          "sfx_over_gem.mp3"};
+        "sfx_win_star_1.mp3",        "sfx_win_star_2.mp3",        "sfx_win_star_3.mp3", "sfx_game_bule_light_1.mp3",
+        "sfx_game_bule_light_2.mp3", "sfx_game_bule_light_3.mp3", "sfx_game_done.mp3",  "sfx_game_yellow_light.mp3",
+        "sfx_map_unlock.mp3",        "sfx_map_warn.mp3",          "sfx_over_gem.mp3"};
     const char* const textures[] = {
-        "game_bg.jpg",       "warn_bg_big.png",   "over_bg.jpg",        "over_perfect_bg.jpg", "over_title_1.png",
-        "over_title_2.png",  "over_title_3.png",  "over_title_4.png",   "over_btn_next.png",   "over_btn_quit.png",
+        "game_bg.jpg",        "warn_bg_big.png",    "over_bg.jpg",      "over_perfect_bg.jpg", "over_title_1.png",
+        "over_title_2.png",   "over_title_3.png",   "over_title_4.png", "over_btn_next.png",   "over_btn_quit.png",
         "over_btn_retry.png", "over_btn_share.png", "over_flower.png",  "over_gem_light.png",  "over_icon_gem.png",
-        "over_star_off.png", "over_star_on.png"};
+        "over_star_off.png",  "over_star_on.png"};
     const auto preloaded = [this] {
         std::vector<std::string> files;
         for (const auto& call : run().audio().calls()) {

@@ -28,10 +28,10 @@
 namespace text_layout {
 
 struct TextBox {
-    engine::Rect rect;   // window rectangle, design units
+    engine::Rect rect;  // window rectangle, design units
     std::string text;
-    std::string image;   // for baked text: the image that holds it
-    int order = 0;       // drawing order: later draws above
+    std::string image;      // for baked text: the image that holds it
+    int order = 0;          // drawing order: later draws above
     bool scrolled = false;  // inside a scroll view, which may carry it off the window
 };
 
@@ -59,9 +59,9 @@ inline std::vector<BakedBox> readBakedBoxes(const std::string& path) {
 
 inline engine::Rect windowRect(const engine::Node* node, const engine::Rect& local) {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (const engine::Vec2& corner : {local.origin, engine::Vec2(local.getMaxX(), local.getMinY()),
-                                       engine::Vec2(local.getMinX(), local.getMaxY()),
-                                       engine::Vec2(local.getMaxX(), local.getMaxY())}) {
+    for (const engine::Vec2& corner :
+         {local.origin, engine::Vec2(local.getMaxX(), local.getMinY()), engine::Vec2(local.getMinX(), local.getMaxY()),
+          engine::Vec2(local.getMaxX(), local.getMaxY())}) {
         const engine::Vec2 p = node->convertToWorldSpace(corner);
         minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }

@@ -65,8 +65,9 @@ protected:
         ASSERT_NE(icon, nullptr);
         ASSERT_NE(count, nullptr);
         const engine::Size size = count->getContentSize();
-        EXPECT_LT(text_layout::inkUnder(icon, text_layout::windowRect(count, engine::Rect(0, 0, size.width, size.height))),
-                  0.1f);
+        EXPECT_LT(
+            text_layout::inkUnder(icon, text_layout::windowRect(count, engine::Rect(0, 0, size.width, size.height))),
+            0.1f);
     }
 
     GameScene* playSpot(int spot) {
@@ -100,13 +101,13 @@ TEST_P(TextLayoutTest, MapAndGateDialogs) {
         Keys keys;
         int openGate;  // 0: none
     };
-    Keys sorry = progressTo(11, 2);   // 20 stars: not enough for the first gate
-    Keys great = progressTo(11, 3);   // 30 stars
+    Keys sorry = progressTo(11, 2);  // 20 stars: not enough for the first gate
+    Keys great = progressTo(11, 3);  // 30 stars
     Keys late = progressTo(117);
     late.emplace_back("Prize", 12);
-    for (const Case& c : {Case{"map at the start", {}, 0}, Case{"map at a gate", great, 0},
-                          Case{"map after progress", late, 0}, Case{"unlock SORRY", sorry, 11},
-                          Case{"unlock GREAT", great, 11}}) {
+    for (const Case& c :
+         {Case{"map at the start", {}, 0}, Case{"map at a gate", great, 0}, Case{"map after progress", late, 0},
+          Case{"unlock SORRY", sorry, 11}, Case{"unlock GREAT", great, 11}}) {
         SCOPED_TRACE(c.name);
         restart(c.keys);
         show(LevelMap::createScene());
@@ -136,12 +137,12 @@ TEST_P(TextLayoutTest, GameSceneAndItsDialogs) {
     const auto answer = [](GameScene* game, GameLayer*) { game->gameShare(); };
     Keys big = progressTo(120);
     big.emplace_back("Prize", 12);
-    for (const Case& c : {Case{"level 1", {}, 1, none}, Case{"a big level", big, 120, none},
-                          Case{"done shown", {}, 1, solve}, Case{"done shown, big level", big, 120, solve},
-                          Case{"pause", {}, 1, pause}, Case{"answer without gems", {}, 1, answer},
-                          Case{"answer with gems", {{"Prize", 7}}, 1, answer},
-                          Case{"answer with many gems", big, 120, answer},
-                          Case{"answer after purchase", {{"Prize", 2}, {"GemsTip1", 1}}, 1, answer}}) {
+    for (const Case& c :
+         {Case{"level 1", {}, 1, none}, Case{"a big level", big, 120, none}, Case{"done shown", {}, 1, solve},
+          Case{"done shown, big level", big, 120, solve}, Case{"pause", {}, 1, pause},
+          Case{"answer without gems", {}, 1, answer}, Case{"answer with gems", {{"Prize", 7}}, 1, answer},
+          Case{"answer with many gems", big, 120, answer},
+          Case{"answer after purchase", {{"Prize", 2}, {"GemsTip1", 1}}, 1, answer}}) {
         SCOPED_TRACE(c.name);
         restart(c.keys);
         GameScene* game = playSpot(c.spot);
@@ -169,9 +170,9 @@ TEST_P(TextLayoutTest, ResultScreens) {
             // The title's text lies clear of the laurel beneath it.
             text_layout::Collector texts(baked_);
             texts.walk(running());
-            const auto title = std::find_if(texts.images.begin(), texts.images.end(), [](const text_layout::TextBox& t) {
-                return t.image.rfind("over_title_", 0) == 0;
-            });
+            const auto title =
+                std::find_if(texts.images.begin(), texts.images.end(),
+                             [](const text_layout::TextBox& t) { return t.image.rfind("over_title_", 0) == 0; });
             ASSERT_NE(title, texts.images.end());
             engine::Node* row = findIn<GameOver>(running())->getChildren().at(1);
             auto* flower = dynamic_cast<engine::Sprite*>(row->getChildren().front());

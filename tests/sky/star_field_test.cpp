@@ -146,7 +146,8 @@ TEST_F(StarFieldTest, FallWrapsOnlyBelowMinusTen) {
     struct Case {
         float y, after;
     };
-    for (const Case& c : {Case{-10.0f, -10.0f}, Case{-10.01f, winH() + 10}, Case{0, 0}, Case{winH() + 30, winH() + 30}}) {
+    for (const Case& c :
+         {Case{-10.0f, -10.0f}, Case{-10.01f, winH() + 10}, Case{0, 0}, Case{winH() + 30, winH() + 30}}) {
         b->setPositionY(c.y);
         sky->updateParticles(0);
         EXPECT_FLOAT_EQ(b->getPositionY(), c.after) << c.y;
@@ -235,6 +236,6 @@ TEST_F(StarFieldTest, BigStarDrawsPlaceRotationAndTargetScaleInOrder) {
     EXPECT_FLOAT_EQ(star->getRotation(), rotation);
     EXPECT_EQ(star->getLocalZOrder(), 0);
     EXPECT_EQ(sky->getChildren().back(), star);  // above the particles
-    runner_->stepSeconds(0.75f);  // the scale has settled, the fade-out not begun
+    runner_->stepSeconds(0.75f);                 // the scale has settled, the fade-out not begun
     EXPECT_NEAR(star->getScale(), target, 1e-4f);
 }

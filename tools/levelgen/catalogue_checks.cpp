@@ -92,8 +92,8 @@ std::vector<std::string> curveProblems(const std::vector<Difficulty>& levels) {
         const Stretch before = stretches[s - 1], now = stretches[s];
         const Difficulty a = averageDifficulty(levels, before.first, before.last);
         const Difficulty b = averageDifficulty(levels, now.first, now.last);
-        const std::string where = "levels " + std::to_string(now.first) + "-" + std::to_string(now.last) +
-                                  " against " + std::to_string(before.first) + "-" + std::to_string(before.last);
+        const std::string where = "levels " + std::to_string(now.first) + "-" + std::to_string(now.last) + " against " +
+                                  std::to_string(before.first) + "-" + std::to_string(before.last);
         if (!(b.travel > a.travel)) problems.push_back("curve: average travel does not rise in " + where);
         if (!(b.crossings > a.crossings)) problems.push_back("curve: average crossings do not rise in " + where);
     }

@@ -20,8 +20,9 @@ std::string format(const char* pattern, auto... values) {
 }  // namespace
 
 std::string catalogueReport(const std::vector<std::string>& definitions, const std::vector<std::string>& answers) {
-    std::string out = "level stars rings links | must move  travel crossings | lit at start hidden at start | "
-                      "max chance\n";
+    std::string out =
+        "level stars rings links | must move  travel crossings | lit at start hidden at start | "
+        "max chance\n";
     std::vector<Difficulty> curve;
     int generated = 0, givingHidden = 0, stars = 0, starsLit = 0;
     double litShares = 0;
@@ -63,7 +64,8 @@ std::string catalogueReport(const std::vector<std::string>& definitions, const s
     out += format("\nbound for generated levels: %.1f %%\n", 100 * kChanceBound);
     out += format("generated levels uncovering a hidden star at the start: %d of %d\n", givingHidden, generated);
     out += format("stars of generated levels lit at the start: %d of %d (%.1f %%; %.1f %% on average per level)\n",
-                  starsLit, stars, stars ? 100.0 * starsLit / stars : 0.0, generated ? 100.0 * litShares / generated : 0.0);
+                  starsLit, stars, stars ? 100.0 * starsLit / stars : 0.0,
+                  generated ? 100.0 * litShares / generated : 0.0);
     return out;
 }
 

@@ -98,7 +98,8 @@ std::vector<std::pair<int, int>> makeGraph(int rings, int realLinks, Rng& rng) {
 
 double ringSeparation(int rings) {
     switch (rings) {
-        case 2: case 3: return 230;
+        case 2:
+        case 3: return 230;
         case 4: return 200;
         case 5: return 180;
         case 6: return 165;
@@ -199,7 +200,6 @@ std::vector<engine::Vec2> vecs(const std::vector<P>& ps) {
     return out;
 }
 
-
 // Parses a draft the way the game will (judging window).
 LevelGeometry geometryOf(const LevelDraft& d) {
     LevelGeometry geo;
@@ -289,8 +289,7 @@ bool placeStarts(const std::vector<P>& rings, double progress, Rng& rng, LevelDr
         choices.push_back({startScore(difficultyOf(geo)), out.starts});
     }
     if (choices.empty()) return false;
-    std::stable_sort(choices.begin(), choices.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(choices.begin(), choices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto pick = static_cast<size_t>(std::lround(progress * static_cast<double>(choices.size() - 1)));
     out.starts = choices[pick].second;
     return true;
@@ -299,11 +298,13 @@ bool placeStarts(const std::vector<P>& rings, double progress, Rng& rng, LevelDr
 }  // namespace
 
 std::string definitionText(const LevelDraft& d) {
-    return formatPoints(d.stars) + "#" + formatPoints(d.starts) + "#" + formatPoints(d.hidden) + "#" + formatLinks(d.links);
+    return formatPoints(d.stars) + "#" + formatPoints(d.starts) + "#" + formatPoints(d.hidden) + "#" +
+           formatLinks(d.links);
 }
 
 std::string answerText(const LevelDraft& d) {
-    return formatPoints(d.stars) + "#" + formatPoints(d.answer) + "#" + formatPoints(d.hidden) + "#" + formatLinks(d.links);
+    return formatPoints(d.stars) + "#" + formatPoints(d.answer) + "#" + formatPoints(d.hidden) + "#" +
+           formatLinks(d.links);
 }
 
 bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& out) {

@@ -17,9 +17,9 @@ namespace levelgen {
 /// One level before it becomes text; level units, rounded to 0.05.
 struct LevelDraft {
     std::vector<engine::Vec2> stars;
-    std::vector<engine::Vec2> starts;   // ring start positions, ring-index order
+    std::vector<engine::Vec2> starts;  // ring start positions, ring-index order
     std::vector<engine::Vec2> hidden;
-    std::vector<engine::Vec2> answer;   // ring answer positions, ring-index order
+    std::vector<engine::Vec2> answer;  // ring answer positions, ring-index order
     std::vector<std::pair<int, int>> links;
 };
 

@@ -32,7 +32,7 @@ inline constexpr double kChanceBound = 0.187;
 /// One level as the game holds it after parsing: design units, y up.
 struct LevelGeometry {
     std::vector<engine::Vec2> stars;
-    std::vector<SBallMove> rings;   // start positions, with their links
+    std::vector<SBallMove> rings;  // start positions, with their links
     std::vector<engine::Vec2> hidden;
     std::vector<SBallMove> answer;  // answer positions, with their links
 };

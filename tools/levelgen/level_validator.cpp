@@ -132,7 +132,8 @@ bool checkSolution(LevelUnderCheck& c) {
     const LevelGeometry& geo = c.geo;
     size_t links = 0;
     for (const SBallMove& r : geo.rings) links += r.links.size();
-    if (geo.stars.size() != static_cast<size_t>(c.counts.stars) || geo.rings.size() != static_cast<size_t>(c.counts.rings) ||
+    if (geo.stars.size() != static_cast<size_t>(c.counts.stars) ||
+        geo.rings.size() != static_cast<size_t>(c.counts.rings) ||
         geo.hidden.size() != static_cast<size_t>(c.counts.hidden) || geo.answer.size() != geo.rings.size() ||
         links != static_cast<size_t>(c.counts.links)) {
         c.problem("parsed level does not match its text");
@@ -147,7 +148,8 @@ bool checkSolution(LevelUnderCheck& c) {
         if (!isLit(p, geo.answer, kMargin)) c.problem("answer leaves a star unlit (or lit by less than the margin)");
     }
     for (const engine::Vec2& p : geo.hidden) {
-        if (!isLit(p, geo.answer, kMargin)) c.problem("answer leaves a hidden star off the links (or within the margin)");
+        if (!isLit(p, geo.answer, kMargin))
+            c.problem("answer leaves a hidden star off the links (or within the margin)");
     }
     bool solvedAtStart = !geo.stars.empty();
     for (const engine::Vec2& p : geo.stars) solvedAtStart = solvedAtStart && isLit(p, geo.rings);
@@ -163,7 +165,8 @@ bool checkSolution(LevelUnderCheck& c) {
 // The two rules that keep a generated level's secrets.
 void checkSecrets(LevelUnderCheck& c) {
     if (const int lit = litAtStart(c.geo); lit > 0) {
-        c.problem("start gives away " + std::to_string(lit) + " star(s): lit or within the margin before any ring moves");
+        c.problem("start gives away " + std::to_string(lit) +
+                  " star(s): lit or within the margin before any ring moves");
     }
     // The chance follows from the definition alone (links and hidden stars); a catalogue
     // checked again after an edit judges its unchanged levels from the memo.
@@ -174,8 +177,9 @@ void checkSecrets(LevelUnderCheck& c) {
     for (size_t h = 0; h < chance.size(); ++h) {
         if (chance[h] > kChanceBound) {
             char line[128];
-            std::snprintf(line, sizeof line, "hidden star %zu is uncovered by chance in %.1f %% of random layouts (bound %.1f %%)",
-                          h + 1, 100 * chance[h], 100 * kChanceBound);
+            std::snprintf(line, sizeof line,
+                          "hidden star %zu is uncovered by chance in %.1f %% of random layouts (bound %.1f %%)", h + 1,
+                          100 * chance[h], 100 * kChanceBound);
             c.problem(line);
         }
     }
@@ -235,7 +239,8 @@ std::string CatalogueReport::summary() const {
     return line;
 }
 
-CatalogueReport validateCatalogue(const std::vector<std::string>& definitions, const std::vector<std::string>& answers) {
+CatalogueReport validateCatalogue(const std::vector<std::string>& definitions,
+                                  const std::vector<std::string>& answers) {
     CatalogueReport report;
     std::vector<std::string>& problems = report.problems;
     if (definitions.size() != kLevels || answers.size() != kLevels) {

@@ -11,7 +11,7 @@ namespace levelgen {
 struct LevelShape {
     int stars = 0;
     int rings = 0;
-    int links = 0;      // a self link counts as one
+    int links = 0;  // a self link counts as one
     bool selfLink = false;
 };
 

@@ -3,7 +3,7 @@
 namespace levelgen {
 
 const std::map<int, int>& starCounts() {
-    static const std::map<int, int> t = {{3, 1}, {4, 7}, {5, 7}, {6, 18}, {7, 13}, {8, 17},
+    static const std::map<int, int> t = {{3, 1},  {4, 7},  {5, 7},  {6, 18}, {7, 13}, {8, 17},
                                          {9, 22}, {10, 9}, {11, 5}, {12, 7}, {13, 4}};
     return t;
 }
@@ -14,8 +14,7 @@ const std::map<int, int>& ringCounts() {
 }
 
 const std::map<int, int>& linkCounts() {
-    static const std::map<int, int> t = {{1, 1}, {2, 7}, {3, 15}, {4, 18}, {5, 20},
-                                         {6, 34}, {7, 8}, {8, 6}, {10, 1}};
+    static const std::map<int, int> t = {{1, 1}, {2, 7}, {3, 15}, {4, 18}, {5, 20}, {6, 34}, {7, 8}, {8, 6}, {10, 1}};
     return t;
 }
 

@@ -39,7 +39,11 @@ using DriverFactory = std::function<std::unique_ptr<InputDriver>(const std::stri
 /// `takesArgument` says whether the option is followed by a value.
 void registerInputDriver(const std::string& option, bool takesArgument, DriverFactory factory);
 /// The registered options, for the shell's parser.
-struct DriverOption { std::string option; bool takesArgument; DriverFactory factory; };
+struct DriverOption {
+    std::string option;
+    bool takesArgument;
+    DriverFactory factory;
+};
 const std::vector<DriverOption>& registeredInputDrivers();
 
 }  // namespace engine

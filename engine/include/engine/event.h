@@ -50,7 +50,10 @@ public:
     bool isRegistered() const { return registered_; }
 
     // Set by the dispatcher.
-    void attach(Node* node) { node_ = node; registered_ = node != nullptr; }
+    void attach(Node* node) {
+        node_ = node;
+        registered_ = node != nullptr;
+    }
     void detach() { registered_ = false; }
 
 private:

@@ -17,7 +17,16 @@
 
 namespace engine {
 
-enum class BlendFactor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha, SrcColor, OneMinusSrcColor };
+enum class BlendFactor {
+    Zero,
+    One,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    SrcColor,
+    OneMinusSrcColor
+};
 
 struct BlendFunc {
     BlendFactor src = BlendFactor::SrcAlpha;
@@ -60,7 +69,12 @@ public:
 
     /// Where the next frames draw, in frame pixels from the top left; the rest
     /// of the frame stays black. Until set, the whole frame.
-    virtual void setViewport(int x, int y, int width, int height) { (void)x; (void)y; (void)width; (void)height; }
+    virtual void setViewport(int x, int y, int width, int height) {
+        (void)x;
+        (void)y;
+        (void)width;
+        (void)height;
+    }
     /// Starts a frame of `pixelWidth` x `pixelHeight`: black, with the viewport cleared to `clear`.
     virtual void beginFrame(int pixelWidth, int pixelHeight, const Color4B& clear) = 0;
     virtual void endFrame() = 0;
@@ -85,7 +99,12 @@ public:
     virtual bool keepsTexturePixels() const { return true; }
 
     /// Reads the frame just drawn as RGBA8, top row first; false if unsupported.
-    virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) { (void)width; (void)height; (void)rgba; return false; }
+    virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) {
+        (void)width;
+        (void)height;
+        (void)rgba;
+        return false;
+    }
 
     /// Draw calls and vertices sent so far, by every caller (renderer and custom commands alike).
     struct DrawCounters {
@@ -109,9 +128,9 @@ private:
 class RecordingGraphicsDevice : public GraphicsDevice {
 public:
     struct Call {
-        std::string op;             // "useProgram", "setMatrixUniforms", "enableAttributes", "bindTexture",
-                                    // "setBlendFunc", "setAttribPointer", "drawArrays", "drawQuads",
-                                    // "createTexture", "deleteTexture", "beginFrame", "endFrame"
+        std::string op;  // "useProgram", "setMatrixUniforms", "enableAttributes", "bindTexture",
+                         // "setBlendFunc", "setAttribPointer", "drawArrays", "drawQuads",
+                         // "createTexture", "deleteTexture", "beginFrame", "endFrame"
         BuiltinProgram program = BuiltinProgram::PositionTextureColor;
         TextureId texture = 0;
         BlendFunc blend;
@@ -119,8 +138,8 @@ public:
         Primitive primitive = Primitive::Triangles;
         int first = 0, count = 0, components = 0;
         bool position = false, color = false, texCoord = false;
-        std::vector<float> data;        // setAttribPointer: the floats; drawQuads: x, y, u, v per vertex
-        std::vector<uint8_t> colors;    // drawQuads: r, g, b, a per vertex
+        std::vector<float> data;      // setAttribPointer: the floats; drawQuads: x, y, u, v per vertex
+        std::vector<uint8_t> colors;  // drawQuads: r, g, b, a per vertex
         Mat4 modelView, projection;
     };
 

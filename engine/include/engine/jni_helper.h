@@ -51,8 +51,7 @@ JNIEnv* getJNIEnv();
 /// Finds the static method `methodName` with JNI `signature` on the class at
 /// path `className` ("com/example/Foo"). False when there is no VM or the
 /// class or the method is missing; no local reference is then left behind.
-bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                         const char* signature);
+bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName, const char* signature);
 
 /// Clears a pending Java exception, logging it at debug priority with
 /// `context`; true when there was one.

@@ -20,11 +20,10 @@ public:
     /// apply); `fontSize` in design units. A missing font logs once and the
     /// label measures and draws nothing visible, without failing.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(0, 0),
-                                TextHAlignment hAlign = TextHAlignment::Left,
+                                const Size& dimensions = Size(0, 0), TextHAlignment hAlign = TextHAlignment::Left,
                                 TextVAlignment vAlign = TextVAlignment::Top);
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                     const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlignment hAlign, TextVAlignment vAlign);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

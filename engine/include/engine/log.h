@@ -11,8 +11,7 @@ namespace engine {
 enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 };
 
 /// Writes one formatted line (printf style) under `tag` if `priority` passes the level.
-void logWrite(LogPriority priority, const char* tag, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void logWrite(LogPriority priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 /// Lines below this priority are dropped. Default Info, or ENGINE_LOG's value.
 void setLogLevel(LogPriority minimum);

@@ -50,8 +50,8 @@ public:
     /// Calls `callback(dt)` every `interval` seconds (0 = every frame). With
     /// `once` it fires one time, `interval` seconds from now. A key already
     /// in use for the target is replaced.
-    void schedule(std::function<void(float)> callback, Node* target, float interval, bool once,
-                  bool paused, const std::string& key);
+    void schedule(std::function<void(float)> callback, Node* target, float interval, bool once, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
     void unscheduleAllForTarget(Node* target);

@@ -71,8 +71,8 @@ private:
     EventCallback callback_;
     EventListenerTouchOneByOne* listener_ = nullptr;
     bool dragging_ = false, autoScrolling_ = false;
-    float velocity_ = 0;          // design units per second
-    float dragSinceUpdate_ = 0;   // container movement by the finger since the last frame
+    float velocity_ = 0;         // design units per second
+    float dragSinceUpdate_ = 0;  // container movement by the finger since the last frame
     float autoFrom_ = 0, autoTo_ = 0, autoTime_ = 0, autoElapsed_ = 0;
     bool autoAttenuated_ = true;
 };

@@ -22,8 +22,10 @@ public:
     void startDrivers() {
         for (auto& [factory, argument] : options_.pendingDrivers) {
             auto driver = factory(argument);
-            if (driver) options_.drivers.push_back(std::move(driver));
-            else ENGINE_LOGE("desktop", "an input driver could not start");
+            if (driver)
+                options_.drivers.push_back(std::move(driver));
+            else
+                ENGINE_LOGE("desktop", "an input driver could not start");
         }
         options_.pendingDrivers.clear();
     }
@@ -39,7 +41,9 @@ public:
         return files;
     }
 
-    bool isLastFrame(uint64_t frame) const { return options_.frames > 0 && frame + 1 >= static_cast<uint64_t>(options_.frames); }
+    bool isLastFrame(uint64_t frame) const {
+        return options_.frames > 0 && frame + 1 >= static_cast<uint64_t>(options_.frames);
+    }
 
     /// True when the run is over after `frame`; sets the exit status. A run
     /// cut short (frame count, director end) while a driver is still busy

@@ -108,12 +108,8 @@ void ScriptDriver::beforeFrame(uint64_t frame) {
                 events->dispatchKeyPressed(KEY_BACK);
                 events->dispatchKeyReleased(KEY_BACK);
                 break;
-            case Command::Kind::Screenshot:
-                requestScreenshot(c.file);
-                break;
-            case Command::Kind::Quit:
-                next_ = commands_.size();
-                return;
+            case Command::Kind::Screenshot: requestScreenshot(c.file); break;
+            case Command::Kind::Quit: next_ = commands_.size(); return;
         }
     }
 }

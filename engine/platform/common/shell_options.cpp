@@ -53,7 +53,10 @@ bool parseShellOptions(int argc, char** argv, const std::string& dataFolder, She
             options.help = true;
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
-            if (v.empty()) { error = "--data-dir needs a folder"; return false; }
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
             options.dataDir = v;
         } else if (arg == "--window") {
             if (!value(v)) return false;
@@ -64,13 +67,19 @@ bool parseShellOptions(int argc, char** argv, const std::string& dataFolder, She
             options.windowGiven = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
-            if (!parseLong(v, options.frames, 1)) { error = "--frames wants a number >= 1"; return false; }
+            if (!parseLong(v, options.frames, 1)) {
+                error = "--frames wants a number >= 1";
+                return false;
+            }
         } else if (arg == "--screenshot") {
             if (!value(options.screenshot)) return false;
         } else if (arg == "--script") {
             if (!value(options.script)) return false;
             auto driver = ScriptDriver::fromFile(options.script);
-            if (!driver) { error = "unusable script \"" + options.script + "\""; return false; }
+            if (!driver) {
+                error = "unusable script \"" + options.script + "\"";
+                return false;
+            }
             options.drivers.push_back(std::move(driver));
         } else if (arg == "--seed") {
             if (!value(v)) return false;
@@ -101,16 +110,18 @@ bool parseShellOptions(int argc, char** argv, const std::string& dataFolder, She
 }
 
 std::string shellUsage(const char* program, const std::string& dataFolder) {
-    std::string text = std::string("usage: ") + program + " [options]\n"
-        "  --data-dir DIR      where progress is saved (default " + defaultDataDir(dataFolder) + ")\n"
-        "  --window WxH        window size in pixels (default 640x1136)\n"
-        "  --frames N          run N frames, then exit\n"
-        "  --screenshot FILE   save the last frame as PNG\n"
-        "  --script FILE       timed touches, keys and screenshots\n"
-        "  --seed N            seed of the random generator\n"
-        "  --headless          no window: recording graphics and audio, fixed steps\n";
-    for (const auto& d : registeredInputDrivers())
-        text += "  " + d.option + (d.takesArgument ? " VALUE" : "") + "\n";
+    std::string text = std::string("usage: ") + program +
+                       " [options]\n"
+                       "  --data-dir DIR      where progress is saved (default " +
+                       defaultDataDir(dataFolder) +
+                       ")\n"
+                       "  --window WxH        window size in pixels (default 640x1136)\n"
+                       "  --frames N          run N frames, then exit\n"
+                       "  --screenshot FILE   save the last frame as PNG\n"
+                       "  --script FILE       timed touches, keys and screenshots\n"
+                       "  --seed N            seed of the random generator\n"
+                       "  --headless          no window: recording graphics and audio, fixed steps\n";
+    for (const auto& d : registeredInputDrivers()) text += "  " + d.option + (d.takesArgument ? " VALUE" : "") + "\n";
     return text;
 }
 

@@ -23,10 +23,14 @@ struct Tune {
 Tune lastTune(const RecordingAudioEngine& recorded) {
     Tune tune;
     for (const auto& call : recorded.calls()) {
-        if (call.op == "playBackgroundMusic") tune = Tune{call.file, call.loop, false};
-        else if (call.op == "stopBackgroundMusic") tune = Tune{};
-        else if (call.op == "pauseBackgroundMusic") tune.paused = true;
-        else if (call.op == "resumeBackgroundMusic") tune.paused = false;
+        if (call.op == "playBackgroundMusic")
+            tune = Tune{call.file, call.loop, false};
+        else if (call.op == "stopBackgroundMusic")
+            tune = Tune{};
+        else if (call.op == "pauseBackgroundMusic")
+            tune.paused = true;
+        else if (call.op == "resumeBackgroundMusic")
+            tune.paused = false;
     }
     return tune;
 }

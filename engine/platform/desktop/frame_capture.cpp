@@ -25,7 +25,9 @@ FrameCapture::FrameCapture(SdlView& view, GlesGraphicsDevice& device, std::strin
 
 FrameCapture::~FrameCapture() { view_.setBeforeSwap(nullptr); }
 
-void FrameCapture::want(const std::vector<std::string>& files) { shots_.insert(shots_.end(), files.begin(), files.end()); }
+void FrameCapture::want(const std::vector<std::string>& files) {
+    shots_.insert(shots_.end(), files.begin(), files.end());
+}
 
 void FrameCapture::beforeSwap() {
     const bool keep = keepEvery_ || (lastWanted_ && !lastFile_.empty());

@@ -21,18 +21,17 @@ bool load(MixerLibrary& m) {
         return false;
     }
     // Kept loaded for the rest of the process: channels may still be playing at exit.
-    const bool all = bind(library, "Mix_Init", m.Init) && bind(library, "Mix_Quit", m.Quit) &&
-                     bind(library, "Mix_OpenAudio", m.OpenAudio) && bind(library, "Mix_CloseAudio", m.CloseAudio) &&
-                     bind(library, "Mix_AllocateChannels", m.AllocateChannels) &&
-                     bind(library, "Mix_LoadMUS", m.LoadMUS) && bind(library, "Mix_FreeMusic", m.FreeMusic) &&
-                     bind(library, "Mix_PlayMusic", m.PlayMusic) && bind(library, "Mix_HaltMusic", m.HaltMusic) &&
-                     bind(library, "Mix_PauseMusic", m.PauseMusic) && bind(library, "Mix_ResumeMusic", m.ResumeMusic) &&
-                     bind(library, "Mix_PlayingMusic", m.PlayingMusic) &&
-                     bind(library, "Mix_PausedMusic", m.PausedMusic) && bind(library, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
-                     bind(library, "Mix_FreeChunk", m.FreeChunk) &&
-                     bind(library, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
-                     bind(library, "Mix_HaltChannel", m.HaltChannel) && bind(library, "Mix_Playing", m.Playing) &&
-                     bind(library, "Mix_Volume", m.Volume) && bind(library, "Mix_SetPanning", m.SetPanning);
+    const bool all =
+        bind(library, "Mix_Init", m.Init) && bind(library, "Mix_Quit", m.Quit) &&
+        bind(library, "Mix_OpenAudio", m.OpenAudio) && bind(library, "Mix_CloseAudio", m.CloseAudio) &&
+        bind(library, "Mix_AllocateChannels", m.AllocateChannels) && bind(library, "Mix_LoadMUS", m.LoadMUS) &&
+        bind(library, "Mix_FreeMusic", m.FreeMusic) && bind(library, "Mix_PlayMusic", m.PlayMusic) &&
+        bind(library, "Mix_HaltMusic", m.HaltMusic) && bind(library, "Mix_PauseMusic", m.PauseMusic) &&
+        bind(library, "Mix_ResumeMusic", m.ResumeMusic) && bind(library, "Mix_PlayingMusic", m.PlayingMusic) &&
+        bind(library, "Mix_PausedMusic", m.PausedMusic) && bind(library, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+        bind(library, "Mix_FreeChunk", m.FreeChunk) && bind(library, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+        bind(library, "Mix_HaltChannel", m.HaltChannel) && bind(library, "Mix_Playing", m.Playing) &&
+        bind(library, "Mix_Volume", m.Volume) && bind(library, "Mix_SetPanning", m.SetPanning);
     if (!all) ENGINE_LOGW("audio", "SDL2_mixer lacks a function (%s); sound is off", SDL_GetError());
     return all;
 }

@@ -45,7 +45,8 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_ && view_.isInViewport(pixels(e.button.x, e.button.y))) {
+            if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_ &&
+                view_.isInViewport(pixels(e.button.x, e.button.y))) {
                 fingerDown_ = true;
                 events->dispatchTouchBegan(0, toDesign(pixels(e.button.x, e.button.y)));
             }

@@ -76,7 +76,8 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
         }
         musicFile_ = file;
     }
-    if (mix().PlayMusic(music_, loop ? -1 : 0) != 0) ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), SDL_GetError());
+    if (mix().PlayMusic(music_, loop ? -1 : 0) != 0)
+        ENGINE_LOGW(kTag, "cannot play %s: %s", file.c_str(), SDL_GetError());
 }
 
 void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {

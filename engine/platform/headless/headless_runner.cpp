@@ -83,9 +83,13 @@ void HeadlessRunner::stepSeconds(float seconds) {
     step(static_cast<int>(std::ceil(seconds / interval - 1e-6)));
 }
 
-void HeadlessRunner::touchDown(const Vec2& p) { Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, p); }
+void HeadlessRunner::touchDown(const Vec2& p) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, p);
+}
 
-void HeadlessRunner::touchMove(const Vec2& p) { Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, p); }
+void HeadlessRunner::touchMove(const Vec2& p) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, p);
+}
 
 void HeadlessRunner::touchUp(const Vec2& p) { Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(0, p); }
 

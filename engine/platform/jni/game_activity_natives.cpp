@@ -65,8 +65,7 @@ JNIEXPORT jint JNICALL Java_com_nolva_ex_GameActivity_nativeStep(JNIEnv*, jobjec
     return session().step(frames);
 }
 
-JNIEXPORT void JNICALL Java_com_nolva_ex_GameActivity_nativeTouch(JNIEnv*, jobject, jint action, jfloat x,
-                                                                  jfloat y) {
+JNIEXPORT void JNICALL Java_com_nolva_ex_GameActivity_nativeTouch(JNIEnv*, jobject, jint action, jfloat x, jfloat y) {
     if (action < 0 || action > 2) {
         ENGINE_LOGW(kTag, "nativeTouch: unknown action %d", static_cast<int>(action));
         return;

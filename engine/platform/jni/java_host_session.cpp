@@ -120,9 +120,7 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
     return -1;
 }
 
-bool JavaHostSession::onGameThread() const {
-    return state_ == State::Created && thread_ == std::this_thread::get_id();
-}
+bool JavaHostSession::onGameThread() const { return state_ == State::Created && thread_ == std::this_thread::get_id(); }
 
 int JavaHostSession::run(JNIEnv* env, jobject activity) {
     if (!onGameThread() || !shell_ || shell_->options.headless) {

@@ -13,6 +13,8 @@ namespace {
 
 // Returns a malloc'ed copy of the stored text, or null when the key is
 // missing or the browser gives no storage.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(char*, js_storage_get, (const char* key), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(key));
@@ -25,8 +27,11 @@ EM_JS(char*, js_storage_get, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
 // 1 when the browser took the value, 0 when it refused (quota, no storage).
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(int, js_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -35,6 +40,7 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
 class LocalStorageSettings : public SettingsStore {
 public:
@@ -53,8 +59,10 @@ public:
 
     void flush() override {
         for (auto it = pending_.begin(); it != pending_.end();) {
-            if (js_storage_set((prefix_ + it->first).c_str(), it->second.c_str())) it = pending_.erase(it);
-            else ++it;
+            if (js_storage_set((prefix_ + it->first).c_str(), it->second.c_str()))
+                it = pending_.erase(it);
+            else
+                ++it;
         }
         if (pending_.empty()) refusedLogged_ = false;
     }

@@ -10,6 +10,8 @@
 namespace engine::web {
 namespace {
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(int, js_audio_init, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -52,9 +54,15 @@ EM_JS(int, js_audio_init, (), {
     };
     return 1;
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_audio_preload, (const char* path), { Module.webAudio.load(UTF8ToString(path)); });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_audio_music_play, (const char* path, int loop), {
     const a = Module.webAudio;
     a.haltMusic();
@@ -62,26 +70,38 @@ EM_JS(void, js_audio_music_play, (const char* path, int loop), {
     a.music = m;
     a.load(m.path, buffer => { if (a.music === m) { m.buffer = buffer; a.startMusic(); } });
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_audio_music_stop, (), {
     const a = Module.webAudio;
     a.haltMusic();
     a.music = null;
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_audio_music_pause, (), {
     const a = Module.webAudio;
     a.haltMusic();
     if (a.music) a.music.paused = true;
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_audio_music_resume, (), {
     const a = Module.webAudio;
     if (!a.music) return;
     a.music.paused = false;
     a.startMusic();
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(int, js_audio_effect, (const char* path, int loop, float pitch, float pan, float gain), {
     const a = Module.webAudio;
     const buffer = a.buffers.get(UTF8ToString(path));
@@ -107,6 +127,7 @@ EM_JS(int, js_audio_effect, (const char* path, int loop, float pitch, float pan,
     source.start();
     return a.nextId++;
 });
+// clang-format on
 
 class WebAudio : public AudioEngine {
 public:

@@ -67,8 +67,10 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
                 events()->dispatchTouchMoved(0, at);
             } else {
                 gTouchId = -1;
-                if (type == EMSCRIPTEN_EVENT_TOUCHEND) events()->dispatchTouchEnded(0, at);
-                else events()->dispatchTouchCancelled(0, at);
+                if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+                    events()->dispatchTouchEnded(0, at);
+                else
+                    events()->dispatchTouchCancelled(0, at);
             }
         }
     }

@@ -46,8 +46,13 @@ Shell& shell() {
     return s;
 }
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_set_title, (const char* title), { document.title = UTF8ToString(title); });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_show_notice, (const char* text), {
     let notice = document.getElementById('notice');
     if (!notice) {
@@ -58,8 +63,11 @@ EM_JS(void, js_show_notice, (const char* text), {
     notice.textContent = UTF8ToString(text);
     notice.hidden = notice.textContent === "";
 });
+// clang-format on
 
 // The page's console in place of stderr, at the line's own priority.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_log, (int priority, const char* tag, const char* line), {
     const text = "VDIWE"[Math.min(Math.max(priority - 2, 0), 4)] + "/" + UTF8ToString(tag) + ": " + UTF8ToString(line);
     if (priority >= 6) console.error(text);
@@ -67,16 +75,28 @@ EM_JS(void, js_log, (int priority, const char* tag, const char* line), {
     else if (priority === 4) console.info(text);
     else console.debug(text);
 });
+// clang-format on
 
 // "?log=debug" (or verbose, warn, error) plays the part of ENGINE_LOG on the desktop.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(int, js_query_log_level, (), {
     const level = new URLSearchParams(location.search).get("log");
     return { verbose: 2, debug: 3, info: 4, warn: 5, error: 6 }[level] || 0;
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(double, js_window_width, (), { return window.innerWidth; });
+// clang-format on
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(double, js_window_height, (), { return window.innerHeight; });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_place_canvas, (double x, double y, double w, double h), {
     const s = Module.canvas.style;
     s.position = 'absolute';
@@ -85,16 +105,22 @@ EM_JS(void, js_place_canvas, (double x, double y, double w, double h), {
     s.width = w + 'px';
     s.height = h + 'px';
 });
+// clang-format on
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_export_frame, (double frames, int first, double busyMs), {
     Module.frames = frames;
     Module.busyMs = busyMs;
     if (first) Module.firstFrameMs = performance.now();
     if (first || frames % 60 === 0) Module.heapBytes = HEAP8.length;
 });
+// clang-format on
 
 // Asks for the lock `name`; calls engine_web_lock_granted once it is held.
 // Without Web Locks (an old browser) the game starts at once.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_request_lock, (const char* nameText), {
     const name = UTF8ToString(nameText);
     const hold = lock => { _engine_web_lock_granted(); return new Promise(() => {}); };
@@ -110,12 +136,16 @@ EM_JS(void, js_request_lock, (const char* nameText), {
         navigator.locks.request(name, lock => { Module.lockBusy = false; return hold(lock); });
     });
 });
+// clang-format on
 
 // The view's place on the page in CSS pixels and the design size, for tests.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
 EM_JS(void, js_export_view, (double x, double y, double w, double h, double designW, double designH), {
     Module.viewRect = { x: x, y: y, width: w, height: h };
     Module.designSize = { width: designW, height: designH };
 });
+// clang-format on
 
 // The canvas fills the window at the device's pixel ratio; the view places
 // the game in it (between 3:4 and 9:21, bars outside) and rescales it on a resize.
@@ -276,5 +306,4 @@ EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {
                              " is already open in another tab. Close it to play here; your progress is kept.";
     engine::web::js_show_notice(text.c_str());
 }
-
 }

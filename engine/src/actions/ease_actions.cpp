@@ -41,9 +41,7 @@ float EaseQuinticOut::ease(float t) const {
     return 1 - u * u * u * u * u;
 }
 
-Action* EaseQuinticOut::clone() const {
-    return create(static_cast<ActionInterval*>(inner_->clone()));
-}
+Action* EaseQuinticOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     auto* e = new EaseElasticOut();
@@ -62,8 +60,6 @@ float EaseElasticOut::ease(float t) const {
     return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - s) * 2 * M_PI / period_) + 1.0);
 }
 
-Action* EaseElasticOut::clone() const {
-    return create(static_cast<ActionInterval*>(inner_->clone()), period_);
-}
+Action* EaseElasticOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), period_); }
 
 }  // namespace engine

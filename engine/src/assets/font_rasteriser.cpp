@@ -64,19 +64,40 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
         auto c = static_cast<unsigned char>(s[i]);
         uint32_t cp = 0;
         int extra = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        if (i + extra >= s.size()) { out.push_back(0xFFFD); break; }  // cut short
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (i + extra >= s.size()) {
+            out.push_back(0xFFFD);
+            break;
+        }  // cut short
         bool bad = false;
         for (int k = 1; k <= extra; ++k) {
             auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) { bad = true; break; }
+            if ((cc & 0xC0) != 0x80) {
+                bad = true;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (bad) { out.push_back(0xFFFD); ++i; continue; }
+        if (bad) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += extra + 1;
     }
@@ -105,8 +126,10 @@ struct Layout {
 std::vector<std::vector<uint32_t>> breakLines(const std::vector<uint32_t>& text, const Layout& layout, int boxWidth) {
     std::vector<std::vector<uint32_t>> lines(1);
     for (uint32_t cp : text) {
-        if (cp == '\n') lines.emplace_back();
-        else if (cp != '\r') lines.back().push_back(cp);
+        if (cp == '\n')
+            lines.emplace_back();
+        else if (cp != '\r')
+            lines.back().push_back(cp);
     }
     if (boxWidth <= 0) return lines;
     std::vector<std::vector<uint32_t>> wrapped;
@@ -191,15 +214,19 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
     std::vector<uint8_t> coverage(static_cast<size_t>(out.width) * out.height, 0);
 
     float top = 0;
-    if (request.vAlign == TextVAlignment::Center) top = std::floor((out.height - textHeight) / 2);
-    else if (request.vAlign == TextVAlignment::Bottom) top = out.height - textHeight;
+    if (request.vAlign == TextVAlignment::Center)
+        top = std::floor((out.height - textHeight) / 2);
+    else if (request.vAlign == TextVAlignment::Bottom)
+        top = out.height - textHeight;
 
     std::vector<uint8_t> glyph;
     for (size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
         float x = 0;
-        if (request.hAlign == TextHAlignment::Center) x = std::floor((out.width - widths[li]) / 2);
-        else if (request.hAlign == TextHAlignment::Right) x = out.width - widths[li];
+        if (request.hAlign == TextHAlignment::Center)
+            x = std::floor((out.width - widths[li]) / 2);
+        else if (request.hAlign == TextHAlignment::Right)
+            x = out.width - widths[li];
         float y = top + li * lineHeight + baseline;
         for (size_t i = 0; i < line.size(); ++i) {
             int cp = static_cast<int>(line[i]);
@@ -209,8 +236,8 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
             int gw = x1 - x0, gh = y1 - y0;
             if (gw > 0 && gh > 0) {
                 glyph.assign(static_cast<size_t>(gw) * gh, 0);
-                stbtt_MakeCodepointBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, layout.scale, layout.scale,
-                                                  fx, 0, cp);
+                stbtt_MakeCodepointBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, layout.scale, layout.scale, fx,
+                                                  0, cp);
                 int ox = static_cast<int>(std::floor(x)) + x0, oy = static_cast<int>(y) + y0;
                 for (int gy = 0; gy < gh; ++gy) {
                     int py = oy + gy;

@@ -17,10 +17,10 @@ struct TextBitmap {
 };
 
 struct TextLayoutRequest {
-    std::string text;        // UTF-8, "\n" breaks lines
-    float pixelSize = 12;    // em size in pixels
-    int boxWidth = 0;        // pixels; 0 = as wide as the longest line (no wrapping)
-    int boxHeight = 0;       // pixels; 0 = as high as the lines
+    std::string text;      // UTF-8, "\n" breaks lines
+    float pixelSize = 12;  // em size in pixels
+    int boxWidth = 0;      // pixels; 0 = as wide as the longest line (no wrapping)
+    int boxHeight = 0;     // pixels; 0 = as high as the lines
     TextHAlignment hAlign = TextHAlignment::Left;
     TextVAlignment vAlign = TextVAlignment::Top;
 };

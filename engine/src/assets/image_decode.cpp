@@ -30,8 +30,7 @@ void setImageSideLimit(int pixels) {
 
 int imageSideLimit() { return gSideLimit; }
 
-bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
-                 std::string& error) {
+bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
     int w = 0, h = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
         error = "file too large";

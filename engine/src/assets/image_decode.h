@@ -18,8 +18,7 @@ int imageSideLimit();
 /// Decodes `bytes`; false (with `error` set) when the data is no image
 /// stb_image knows, or one with a side above imageSideLimit() (refused from
 /// its header, before decoding).
-bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
-                 std::string& error);
+bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 
 /// The 32 x 32 magenta and black checks that stand in for a missing image.
 std::vector<uint8_t> placeholderPixels(int& width, int& height);

@@ -69,7 +69,7 @@ std::string jpegHeader(const std::string& b, int& width, int& height) {
         uint32_t m = u8(b, marker);
         at = marker + 1;
         if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) continue;  // stuffed byte, restart, TEM
-        if (m == 0xD9) break;                                               // end of image
+        if (m == 0xD9) break;                                              // end of image
         if (m == 0xD8) return "JPEG that starts twice";
         if (b.size() - at < 2) return "JPEG cut inside a segment";
         size_t length = u16(b, at);

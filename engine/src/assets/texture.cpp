@@ -64,7 +64,9 @@ TextureId Texture2D::getId() {
     if (!device) return id_;
     if (id_ != 0 && device == device_ && stillAlive(device_, deviceSerial_)) return id_;
     if (id_ != 0 && stillAlive(device_, deviceSerial_)) device_->deleteTexture(id_);
-    if (pixels_.empty()) ENGINE_LOGW("texture", "a %d x %d texture let its pixels go after its first upload; blank on this device", width_, height_);
+    if (pixels_.empty())
+        ENGINE_LOGW("texture", "a %d x %d texture let its pixels go after its first upload; blank on this device",
+                    width_, height_);
     id_ = device->createTexture(width_, height_, pixels_.empty() ? nullptr : pixels_.data());
     device_ = device;
     deviceSerial_ = serialOf(device);

@@ -58,8 +58,7 @@ void RecordingAudioEngine::preloadEffect(const std::string& file) {
     calls_.push_back(call);
 }
 
-unsigned RecordingAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
-                                          float gain) {
+unsigned RecordingAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     Call call;
     call.op = "playEffect";
     call.file = file;

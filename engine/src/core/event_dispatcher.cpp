@@ -70,7 +70,7 @@ void dispatchKey(const std::vector<RefPtr<EventListener>>& listeners, int keyCod
 }  // namespace
 
 struct EventDispatcher::Impl {
-    std::vector<RefPtr<EventListener>> listeners;  // in order of adding
+    std::vector<RefPtr<EventListener>> listeners;             // in order of adding
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimed;  // of the current touch, topmost first
     Touch touch;
 

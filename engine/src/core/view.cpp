@@ -28,7 +28,8 @@ Size View::designFor(const Size& frame) const {
     const double width = requestedDesign_.width;
     if (frame.width <= 0 || frame.height <= 0 || width <= 0) return requestedDesign_;
     const double shortest = ceilUnits(width * 4 / 3), tallest = ceilUnits(width * 21 / 9);
-    const double height = std::clamp(ceilUnits(static_cast<double>(frame.height) * width / frame.width), shortest, tallest);
+    const double height =
+        std::clamp(ceilUnits(static_cast<double>(frame.height) * width / frame.width), shortest, tallest);
     return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -41,8 +42,8 @@ Rect View::getViewportRect() const {
     // A frame whose shape gives this design height is filled, as the fixed-width rule scales it.
     if (frame.width > 0 && ceilUnits(static_cast<double>(frame.height) * design.width / frame.width) == design.height)
         return Rect(0, 0, frame.width, frame.height);
-    const double scale = std::min(static_cast<double>(frame.width) / design.width,
-                                  static_cast<double>(frame.height) / design.height);
+    const double scale =
+        std::min(static_cast<double>(frame.width) / design.width, static_cast<double>(frame.height) / design.height);
     const double w = std::min<double>(frame.width, std::round(design.width * scale));
     const double h = std::min<double>(frame.height, std::round(design.height * scale));
     const double x = std::floor((frame.width - w) / 2), y = std::floor((frame.height - h) / 2);

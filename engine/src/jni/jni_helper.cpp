@@ -55,9 +55,8 @@ bool clearPendingException(JNIEnv* env, const char* context) {
     std::string text = "(no description)";
     if (error != nullptr) {
         jclass errorClass = env->GetObjectClass(error);
-        jmethodID toString = errorClass != nullptr
-                                 ? env->GetMethodID(errorClass, "toString", "()Ljava/lang/String;")
-                                 : nullptr;
+        jmethodID toString =
+            errorClass != nullptr ? env->GetMethodID(errorClass, "toString", "()Ljava/lang/String;") : nullptr;
         if (toString != nullptr) {
             auto description = static_cast<jstring>(env->CallObjectMethod(error, toString));
             if (!env->ExceptionCheck() && description != nullptr) {
@@ -77,8 +76,7 @@ bool clearPendingException(JNIEnv* env, const char* context) {
     return true;
 }
 
-bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                         const char* signature) {
+bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName, const char* signature) {
     info = JniMethodInfo{};
     if (className == nullptr || methodName == nullptr || signature == nullptr) return false;
     JNIEnv* env = getJNIEnv();
@@ -137,8 +135,7 @@ bool javaStringToUtf8(JNIEnv*, jstring, std::string& out) {
     return false;
 }
 
-bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                         const char*) {
+bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName, const char*) {
     info = JniMethodInfo{};
     ENGINE_LOGD(kTag, "no Java VM: %s.%s", className ? className : "?", methodName ? methodName : "?");
     return false;

@@ -12,7 +12,7 @@ struct Renderer::Impl {
         CustomCommand* custom = nullptr;  // null: a quad
         RefPtr<Texture2D> texture;        // null: solid white
         BlendFunc blend;
-        std::size_t firstVertex = 0;      // of a quad, in `vertices`
+        std::size_t firstVertex = 0;  // of a quad, in `vertices`
     };
     struct Queue {
         std::vector<Command> commands;

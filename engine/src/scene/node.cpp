@@ -63,9 +63,7 @@ Node::~Node() {
 
 void Node::setPosition(const Vec2& position) { position_ = position; }
 void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-Vec2 Node::getAnchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-}
+Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
 void Node::setContentSize(const Size& size) { contentSize_ = size; }
 void Node::setScale(float scale) {

@@ -268,8 +268,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
     }
 
     // Rollback journal with full syncs: a committed value survives a crash or power loss.
-    if (!exec("PRAGMA journal_mode=DELETE", &rc) || !exec("PRAGMA synchronous=FULL", &rc) ||
-        !exec(kCreateTable, &rc)) {
+    if (!exec("PRAGMA journal_mode=DELETE", &rc) || !exec("PRAGMA synchronous=FULL", &rc) || !exec(kCreateTable, &rc)) {
         if (isCorruption(rc) || isBusy(rc)) return failed(rc, "was prepared");
         // A read-only file can still give its values; writes will fail and be logged then.
         ENGINE_LOGW(kTag, "cannot prepare %s for writing: %s", file_.c_str(), sqlite3_errmsg(db_));
@@ -286,8 +285,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failed(rc, "was read");
 
-    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &upsert_,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "was prepared for writing");
     return OpenResult::Ok;
 }
@@ -309,8 +307,8 @@ bool SqliteSettingsStore::hasOurShape(int& rc) {
     while ((rc = sqlite3_step(schema)) == SQLITE_ROW) {
         std::string type = columnText(schema, 0), name = columnText(schema, 1), sql = columnText(schema, 2);
         bool table = type == "table" && name == "settings" && canonical(sql) == canonical(kTable);
-        bool keyIndex = type == "index" && name == "sqlite_autoindex_settings_1" &&
-                        sqlite3_column_type(schema, 2) == SQLITE_NULL;
+        bool keyIndex =
+            type == "index" && name == "sqlite_autoindex_settings_1" && sqlite3_column_type(schema, 2) == SQLITE_NULL;
         if (!table && !keyIndex) ours = false;
     }
     sqlite3_finalize(schema);
@@ -420,8 +418,8 @@ void SqliteSettingsStore::writeFailed(const char* what, int rc) {
     lastFailure_ = isBusy(rc) ? "locked by another program" : sqlite3_errstr(rc);
     if (writeFailureLogged_) return;
     writeFailureLogged_ = true;
-    ENGINE_LOGE(kTag, "cannot %s in %s: %s; values are kept in memory and saved at a later flush", what,
-                file_.c_str(), lastFailure_.c_str());
+    ENGINE_LOGE(kTag, "cannot %s in %s: %s; values are kept in memory and saved at a later flush", what, file_.c_str(),
+                lastFailure_.c_str());
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ Rect MenuItem::rect() const { return getBoundingBox(); }
 
 // --- MenuItemImage ----------------------------------------------------------------
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile,
-                                     Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile, Callback callback) {
     auto* item = new MenuItemImage();
     if (item->initWithFiles(normalFile, pressedFile, std::move(callback))) {
         item->autorelease();

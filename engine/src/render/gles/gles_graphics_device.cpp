@@ -156,13 +156,17 @@ bool GlesGraphicsDevice::init() {
     for (int q = 0; q < kMaxQuadsPerDraw; ++q) {
         auto base = static_cast<uint16_t>(q * 4);
         uint16_t* i = &indices[static_cast<size_t>(q) * 6];
-        i[0] = base; i[1] = base + 1; i[2] = base + 2;
-        i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+        i[0] = base;
+        i[1] = base + 1;
+        i[2] = base + 2;
+        i[3] = base + 2;
+        i[4] = base + 1;
+        i[5] = base + 3;
     }
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
 
@@ -304,8 +308,10 @@ void GlesGraphicsDevice::deleteTexture(TextureId id) {
     if (found == textures_.end()) return;
     // A draw recorded this frame may still sample it, and GL would hand the
     // name (or a new image the slot) to the next new texture.
-    if (!draws_.empty()) deferredReleases_.push_back(found->second);
-    else releaseTexture(found->second);
+    if (!draws_.empty())
+        deferredReleases_.push_back(found->second);
+    else
+        releaseTexture(found->second);
     textures_.erase(found);
 }
 
@@ -362,9 +368,7 @@ void GlesGraphicsDevice::endFrame() {
                 getDrawCounters().drawCalls - frameStartDraws_, frameBinds_, nowMs() - frameStartMs_);
 }
 
-void GlesGraphicsDevice::useProgram(BuiltinProgram program) {
-    state_.program = program;
-}
+void GlesGraphicsDevice::useProgram(BuiltinProgram program) { state_.program = program; }
 
 void GlesGraphicsDevice::setMatrixUniforms(const Mat4& modelView, const Mat4& projection) {
     // Uniforms belong to a program: the matrix goes to the current one.
@@ -384,13 +388,14 @@ void GlesGraphicsDevice::bindTexture(int unit, TextureId id) {
 
 void GlesGraphicsDevice::setBlendFunc(const BlendFunc& blend) { state_.blend = blend; }
 
-void GlesGraphicsDevice::setAttribPointer(VertexAttrib attrib, int components, const float* data,
-                                          int vertexCount) {
+void GlesGraphicsDevice::setAttribPointer(VertexAttrib attrib, int components, const float* data, int vertexCount) {
     // Copied now: the caller's array need not outlive the call.
     Staged& s = staged_[static_cast<int>(attrib)];
     s.components = components;
-    if (data && components > 0 && vertexCount > 0) s.data.assign(data, data + static_cast<size_t>(components) * vertexCount);
-    else s.data.clear();
+    if (data && components > 0 && vertexCount > 0)
+        s.data.assign(data, data + static_cast<size_t>(components) * vertexCount);
+    else
+        s.data.clear();
 }
 
 void GlesGraphicsDevice::addDraw(bool quads, uint32_t mode, int firstVertex, int count) {
@@ -515,8 +520,10 @@ void GlesGraphicsDevice::drawArrays(Primitive primitive, int first, int count) {
     const bool quad = primitive == Primitive::TriangleStrip && count == 4;
     if (quad && dropQuadsThatDrawNothing(firstVertex, 1) == 0) return;
     moveIntoPage(firstVertex);
-    if (merging_ && quad) addDraw(true, 0, firstVertex, 1);
-    else addDraw(false, primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex, count);
+    if (merging_ && quad)
+        addDraw(true, 0, firstVertex, 1);
+    else
+        addDraw(false, primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex, count);
 }
 
 void GlesGraphicsDevice::drawQuads(const QuadVertex* vertices, int quadCount) {
@@ -543,8 +550,10 @@ void GlesGraphicsDevice::pointAttributes(int firstVertex) {
 
 void GlesGraphicsDevice::applyBlending(bool on, bool& first, bool& applied) {
     if (!first && on == applied) return;
-    if (on) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     applied = on;
 }
 
@@ -595,8 +604,10 @@ void GlesGraphicsDevice::replay() {
                 const int n = std::min(kMaxQuadsPerDraw, d.count - done);
                 pointAttributes(d.firstVertex + done * 4);
                 // One quad as the strip it is; software rasterizers spot its rectangle so.
-                if (n == 1) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-                else glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
+                if (n == 1)
+                    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                else
+                    glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
                 countDraw(n * 4);
                 done += n;
             }

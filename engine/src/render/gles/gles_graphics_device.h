@@ -105,21 +105,21 @@ private:
     };
     struct Draw {
         State state;
-        bool quads = false;      // indexed quads (strip order) rather than a plain glDrawArrays
-        bool opaque = false;     // every fragment has alpha 1: blending would change nothing
-        bool white = false;      // every vertex is opaque white: the plain program will do
-        uint32_t mode = 0;       // glDrawArrays' primitive
-        int firstVertex = 0;     // in frameVertices_
-        int count = 0;           // quads, or vertices for glDrawArrays
+        bool quads = false;   // indexed quads (strip order) rather than a plain glDrawArrays
+        bool opaque = false;  // every fragment has alpha 1: blending would change nothing
+        bool white = false;   // every vertex is opaque white: the plain program will do
+        uint32_t mode = 0;    // glDrawArrays' primitive
+        int firstVertex = 0;  // in frameVertices_
+        int count = 0;        // quads, or vertices for glDrawArrays
     };
     struct Slot {
         int x = 0, y = 0, w = 0, h = 0;  // texels, border included
     };
     struct TextureEntry {
-        uint32_t gl = 0;                  // the GL texture: its own, or its page
+        uint32_t gl = 0;                       // the GL texture: its own, or its page
         float u0 = 0, v0 = 0, du = 1, dv = 1;  // where the image lies in it
-        int page = -1;                    // -1: a texture of its own
-        bool opaque = false;              // every texel has alpha 255
+        int page = -1;                         // -1: a texture of its own
+        bool opaque = false;                   // every texel has alpha 255
         Slot slot;
     };
     struct Shelf {
@@ -178,7 +178,7 @@ private:
     bool ready_ = false;
     int glErrors_ = 0;
     bool waitEachFrame_ = true;
-    int errorCheckEvery_ = 1;  // frames; 0: never
+    int errorCheckEvery_ = 1;                            // frames; 0: never
     int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;  // pixels from the top left; 0 wide: the whole frame
 };
 
