@@ -129,6 +129,16 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
+    // Runs `scene` (in place of the one running) for two frames.
+    void showForTwoFrames(Scene* scene) {
+        Director* director = Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        runner->step(2);
+    }
+
     std::unique_ptr<HeadlessRunner> runner;
     RefPtr<SdlView> view;
     std::unique_ptr<GlesGraphicsDevice> device;
@@ -330,13 +340,8 @@ TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
             s->setColor(Color3B(255, static_cast<uint8_t>(128 + i), 200));
             scene->addChild(s);
         }
-        Director* director = Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        runner->step(2);
-        calls = director->getRenderer()->getLastStats().drawCalls;
+        showForTwoFrames(scene);
+        calls = Director::getInstance()->getRenderer()->getLastStats().drawCalls;
         return frame;
     };
     int separateCalls = 0, packedCalls = 0;
@@ -396,12 +401,7 @@ TEST_F(GlesRenderTest, QuadsThatDrawNothingAndNeedlessBlendingAreLeftOutWithTheS
         glow->setPosition(210, 310);
         glow->setScale(3);
         scene->addChild(glow);
-        Director* director = Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        runner->step(2);
+        showForTwoFrames(scene);
         return frame;
     };
     const std::vector<uint8_t> plain = frameOf(false);
