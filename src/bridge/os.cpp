@@ -7,7 +7,8 @@
 
 namespace {
 const char* const kOSClass = "com/nolva/ex/OS";
-const char* const kActivityClass = "com/nolva/ex/GameActivity";
+// Unused where the build has no JNI.
+[[maybe_unused]] const char* const kActivityClass = "com/nolva/ex/GameActivity";
 }  // namespace
 
 void OS::share(const char* text) {
