@@ -1,6 +1,5 @@
 #include "headless_shell.h"
 
-#include <memory>
 #include <string>
 
 #include "data_dir_lock.h"
@@ -15,44 +14,60 @@ namespace {
 const char* kTag = "headless";
 }  // namespace
 
-int runHeadless(const AppDescription& app, ShellOptions& options) {
-    HeadlessOptions ho;
-    ho.frameWidth = options.windowWidth;
-    ho.frameHeight = options.windowHeight;
-    ho.dataDir = options.dataDir;
-    ho.seed = options.seedGiven ? options.seed : 1;
-    std::unique_ptr<DataDirLock> lock;
-    if (!options.dataDir.empty()) {
-        lock = std::make_unique<DataDirLock>(options.dataDir);
-        if (!lock->held()) {
-            ENGINE_LOGE(kTag, "%s", lock->error().c_str());
+HeadlessSession::HeadlessSession(ShellOptions& options) : options_(options) {}
+
+HeadlessSession::~HeadlessSession() {
+    // Drivers may point into the game's scenes: they go first, then the engine, then the lock.
+    plan_.reset();
+    options_.drivers.clear();
+    runner_.reset();
+    lock_.reset();
+}
+
+int HeadlessSession::start(const AppDescription& app) {
+    if (!options_.dataDir.empty()) {
+        lock_ = std::make_unique<DataDirLock>(options_.dataDir);
+        if (!lock_->held()) {
+            ENGINE_LOGE(kTag, "%s", lock_->error().c_str());
             return 3;
         }
     }
+    HeadlessOptions ho;
+    ho.frameWidth = options_.windowWidth;
+    ho.frameHeight = options_.windowHeight;
+    ho.dataDir = options_.dataDir;
+    ho.seed = options_.seedGiven ? options_.seed : 1;
+    runner_ = std::make_unique<HeadlessRunner>(ho);
+    FileUtils::getInstance()->setWritablePath(options_.dataDir);
+    if (!runner_->launch(app)) return 1;
+    plan_ = std::make_unique<FramePlan>(options_);
+    plan_->startDrivers();
+    if (!options_.screenshot.empty())
+        ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options_.screenshot.c_str());
+    return -1;
+}
+
+int HeadlessSession::step() {
+    for (auto& f : plan_->takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
+    for (auto& f : plan_->beforeFrame(frame_)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
+    runner_->step(1);
+    // Nobody reads a program's recordings: keeping them would grow without bound.
+    runner_->graphics().clear();
+    runner_->audio().clear();
     int status = 0;
-    {
-        HeadlessRunner runner(ho);
-        FileUtils::getInstance()->setWritablePath(options.dataDir);
-        if (!runner.launch(app)) return 1;
-        FramePlan plan(options);
-        plan.startDrivers();
-        if (!options.screenshot.empty())
-            ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options.screenshot.c_str());
-        for (uint64_t frame = 0;; ++frame) {
-            for (auto& f : plan.takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
-            for (auto& f : plan.beforeFrame(frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
-            runner.step(1);
-            // Nobody reads a program's recordings: keeping them would grow without bound.
-            runner.graphics().clear();
-            runner.audio().clear();
-            if (plan.doneAfter(frame, status)) break;
-            // Without a window nothing else ends the run.
-            if (options.frames <= 0 && options.drivers.empty()) {
-                ENGINE_LOGW(kTag, "--headless without --frames or a driver runs one frame");
-                break;
-            }
+    return plan_->doneAfter(frame_++, status) ? status : -1;
+}
+
+int runHeadless(const AppDescription& app, ShellOptions& options) {
+    HeadlessSession session(options);
+    int status = session.start(app);
+    while (status < 0) {
+        status = session.step();
+        // Without a window nothing else ends the run.
+        if (status < 0 && options.frames <= 0 && options.drivers.empty()) {
+            ENGINE_LOGW(kTag, "--headless without --frames or a driver runs one frame");
+            status = 0;
         }
-        options.drivers.clear();
     }
     return status;
 }

@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "data_dir_lock.h"
 #include "desktop_shell.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
-#include "frame_plan.h"
 #include "headless_runner.h"
+#include "headless_shell.h"
 #include "shell_options.h"
 
 namespace engine {
@@ -22,12 +20,8 @@ const char* const kProgram = "java com.nolva.ex.DesktopHost";
 
 struct JavaHostSession::Shell {
     ShellOptions options;
-    // Headless only: one game per data directory, as in the game's program.
-    std::unique_ptr<DataDirLock> lock;
-    // Headless only: the runner the host steps and what runs around each frame.
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<FramePlan> plan;
-    uint64_t frame = 0;
+    // Headless only: the run the host steps, as the game's program runs it.
+    std::unique_ptr<HeadlessSession> headless;
     bool finished = false;  // the drivers, the frame count or the game ended the run
     bool backgrounded = false;
 };
@@ -91,33 +85,13 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
     shell_ = std::move(shell);
     if (!shell_->options.headless) return -1;  // run() launches once the window exists
 
-    ShellOptions& options = shell_->options;
-    if (!options.dataDir.empty()) {
-        shell_->lock = std::make_unique<DataDirLock>(options.dataDir);
-        if (!shell_->lock->held()) {
-            ENGINE_LOGE(kTag, "%s", shell_->lock->error().c_str());
-            status_ = 3;
-            destroy();
-            return status_;
-        }
-    }
-    HeadlessOptions ho;
-    ho.frameWidth = options.windowWidth;
-    ho.frameHeight = options.windowHeight;
-    ho.dataDir = options.dataDir;
-    ho.seed = options.seedGiven ? options.seed : 1;
-    shell_->runner = std::make_unique<HeadlessRunner>(ho);
-    FileUtils::getInstance()->setWritablePath(options.dataDir);
-    if (!shell_->runner->launch(startingWith(env, activity))) {
-        status_ = 1;
+    shell_->headless = std::make_unique<HeadlessSession>(shell_->options);
+    const int status = shell_->headless->start(startingWith(env, activity));
+    if (status >= 0) {
+        status_ = status;
         destroy();
-        return status_;
     }
-    shell_->plan = std::make_unique<FramePlan>(options);
-    shell_->plan->startDrivers();
-    if (!options.screenshot.empty())
-        ENGINE_LOGW(kTag, "headless runs draw no pixels: no screenshot \"%s\"", options.screenshot.c_str());
-    return -1;
+    return status;
 }
 
 bool JavaHostSession::onGameThread() const { return state_ == State::Created && thread_ == std::this_thread::get_id(); }
@@ -133,7 +107,7 @@ int JavaHostSession::run(JNIEnv* env, jobject activity) {
 }
 
 bool JavaHostSession::steppable(const char* what) {
-    if (onGameThread() && shell_ && shell_->runner) return true;
+    if (onGameThread() && shell_ && shell_->headless) return true;
     // The engine is not thread-safe: only the thread that made the game may drive it.
     ENGINE_LOGE(kTag, "%s needs a headless game made by nativeInit on this thread", what);
     return false;
@@ -145,14 +119,8 @@ int JavaHostSession::step(int frames) {
     Shell& s = *shell_;
     if (s.finished) return status_;
     for (int i = 0; i < frames; ++i) {
-        for (auto& f : s.plan->takeLate()) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
-        for (auto& f : s.plan->beforeFrame(s.frame)) ENGINE_LOGW(kTag, "headless: no screenshot \"%s\"", f.c_str());
-        s.runner->step(1);
-        // Nobody reads the recordings here: keeping them would grow without bound.
-        s.runner->graphics().clear();
-        s.runner->audio().clear();
-        int status = 0;
-        if (s.plan->doneAfter(s.frame++, status)) {
+        const int status = s.headless->step();
+        if (status >= 0) {
             s.finished = true;
             status_ = status;
             return status_;
@@ -164,26 +132,26 @@ int JavaHostSession::step(int frames) {
 void JavaHostSession::touch(TouchAction action, const Vec2& at) {
     if (!steppable("nativeTouch")) return;
     switch (action) {
-        case TouchAction::Down: shell_->runner->touchDown(at); break;
-        case TouchAction::Move: shell_->runner->touchMove(at); break;
-        case TouchAction::Up: shell_->runner->touchUp(at); break;
+        case TouchAction::Down: shell_->headless->runner().touchDown(at); break;
+        case TouchAction::Move: shell_->headless->runner().touchMove(at); break;
+        case TouchAction::Up: shell_->headless->runner().touchUp(at); break;
     }
 }
 
 void JavaHostSession::key(int keyCode) {
-    if (steppable("nativeKey")) shell_->runner->keyRelease(keyCode);
+    if (steppable("nativeKey")) shell_->headless->runner().keyRelease(keyCode);
 }
 
 void JavaHostSession::pause() {
     if (!steppable("nativePause") || shell_->backgrounded) return;
     shell_->backgrounded = true;
-    shell_->runner->enterBackground();
+    shell_->headless->runner().enterBackground();
 }
 
 void JavaHostSession::resume() {
     if (!steppable("nativeResume") || !shell_->backgrounded) return;
     shell_->backgrounded = false;
-    shell_->runner->enterForeground();
+    shell_->headless->runner().enterForeground();
 }
 
 uint64_t JavaHostSession::framesDrawn() {
@@ -201,11 +169,7 @@ void JavaHostSession::destroy() {
         return;
     }
     if (shell_) {
-        // Drivers may point into the game's scenes: they go first, then the engine.
-        shell_->plan.reset();
-        shell_->options.drivers.clear();
-        shell_->runner.reset();
-        shell_->lock.reset();
+        shell_->headless.reset();  // drivers, then the engine, then the data directory
         shell_.reset();
     }
     if (state != State::Unloaded) state_ = State::Ended;
