@@ -18,6 +18,7 @@
 // anything else reads as the default.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ public:
     virtual void setBoolForKey(const std::string& key, bool value) = 0;
     /// Makes every write so far durable.
     virtual void flush() = 0;
+    /// Values set that are not durable yet (0 once a flush saved them all);
+    /// a shell's teardown exits non-zero when values are lost.
+    virtual size_t unsavedCount() const { return 0; }
 };
 
 class MemorySettingsStore : public SettingsStore {
