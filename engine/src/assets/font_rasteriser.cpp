@@ -41,15 +41,15 @@ std::string initFont(Font& font) {
 // paths change, and a font missing now may be found later.
 Font* loadFont(const std::string& fontFile) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);  // logs a missing name once
-    if (path.empty()) return nullptr;
-    auto found = fonts.find(path);
-    if (found != fonts.end()) return found->second->ok ? found->second.get() : nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    auto known = fonts.find(files->locate(fontFile));
+    if (known != fonts.end()) return known->second->ok ? known->second.get() : nullptr;
     auto font = std::make_unique<Font>();
-    // fullPathForFilename has checked the file against the manifest; getContents
-    // checks the very bytes read.
-    std::string problem = "unreadable";
-    if (FileUtils::getInstance()->getContents(path, font->data)) problem = initFont(*font);
+    std::string path;
+    // A missing or refused file is logged by the lookup, once per name; the
+    // bytes read are the bytes it checked.
+    if (!files->getContents(fontFile, font->data, &path)) return nullptr;
+    const std::string problem = initFont(*font);
     if (!font->ok)
         ENGINE_LOGE("label", "font \"%s\" (for \"%s\") cannot be read (%s); its labels stay blank", path.c_str(),
                     fontFile.c_str(), problem.c_str());
