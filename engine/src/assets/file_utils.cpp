@@ -108,7 +108,7 @@ struct FileUtils::Lookups {
             manifests.push_back(problem.empty() ? std::optional<Manifest>(parseManifest(text)) : std::nullopt);
             // Other roots (a tool's generated files) need none; the program's assets should have one.
             if (!problem.empty() && root == assetRootSlot() && warnedRoots.insert(root).second)
-                ENGINE_LOGW(kTag, "\"%s\" %s: asset files are used without a size and hash check",
+                ENGINE_LOGW(kTag, "\"%s\" %s: asset files are not checked against a manifest",
                             joinPath(root, "manifest.txt").c_str(), problem.c_str());
             for (const auto& dir : dirs) {
                 std::string table;
