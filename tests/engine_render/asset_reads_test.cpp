@@ -26,6 +26,9 @@ namespace {
 
 // Bytes this process has read so far; nothing where the kernel does not say.
 std::optional<uint64_t> bytesRead() {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt;  // the count there is node's, blurred by its own reads
+#endif
     std::ifstream io("/proc/self/io");
     std::string key;
     uint64_t value = 0;
@@ -108,7 +111,6 @@ TEST_F(AssetReadsTest, ListedAssetIsReadOnceAcrossItsCheckAndItsUse) {
 // A 64 MiB file where a small one belongs (the manifest says otherwise, or
 // no manifest covers it and it is above the bound) costs no read at all.
 TEST_F(AssetReadsTest, AssetOfTheWrongSizeIsRefusedUnreadAndNamedOnce) {
-    if (!bytesRead()) GTEST_SKIP() << "no read count on this system";
     const std::string loose = dir + "/loose";
     copyShipped("manifest.txt");
     writeSparse(dir + "/gfx/home_bg.jpg", kHuge);
@@ -127,14 +129,16 @@ TEST_F(AssetReadsTest, AssetOfTheWrongSizeIsRefusedUnreadAndNamedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logLines.clear();
-        const uint64_t before = *bytesRead();
+        const std::optional<uint64_t> before = bytesRead();
         std::string bytes = "kept";
         EXPECT_FALSE(files->getContents(c.name, bytes));
         EXPECT_EQ(bytes, "kept");
         EXPECT_TRUE(textures->addImage(c.name)->isPlaceholder());
         EXPECT_EQ(files->fullPathForFilename(c.name), "");
         EXPECT_FALSE(files->isFileExist(c.name));
-        EXPECT_LT(*bytesRead() - before, 1u << 20);
+        if (before) {
+            EXPECT_LT(*bytesRead() - *before, 1u << 20);
+        }
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find("\"" + c.path + "\" (for \"" + c.name + "\")"), std::string::npos) << logLines[0];
         EXPECT_NE(logLines[0].find(c.why), std::string::npos) << logLines[0];
@@ -146,7 +150,10 @@ TEST_F(AssetReadsTest, AssetOfTheWrongSizeIsRefusedUnreadAndNamedOnce) {
 // A pipe that no one writes would block a plain open for ever.
 TEST_F(AssetReadsTest, PipesAndFoldersAreRefusedWithoutBlocking) {
     std::filesystem::create_directories(dir + "/gfx/folder.png");
-    if (mkfifo((dir + "/gfx/pipe.png").c_str(), 0600) != 0) GTEST_SKIP() << "no pipes on this system";
+    const std::string pipe = dir + "/gfx/pipe.png";
+    struct stat st {};
+    if (mkfifo(pipe.c_str(), 0600) != 0 || stat(pipe.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+        GTEST_SKIP() << "no pipes on this system";
     TextureCache* textures = Director::getInstance()->getTextureCache();
     for (const char* name : {"pipe.png", "folder.png"}) {
         SCOPED_TRACE(name);
