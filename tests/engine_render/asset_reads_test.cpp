@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 #include "engine/file_utils.h"
@@ -19,7 +18,7 @@
 #include "render_fixture.h"
 
 using namespace engine;
-using render_test::RenderTest;
+using render_test::readBytes;
 using render_test::writeFile;
 
 namespace {
@@ -37,28 +36,17 @@ std::optional<uint64_t> bytesRead() {
     return std::nullopt;
 }
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 const std::string kShipped = SKY_ASSET_ROOT;
 constexpr uint64_t kHuge = 64u << 20;  // four times the bound, sparse: costs no disk
 
-class AssetReadsTest : public RenderTest {
+class AssetReadsTest : public render_test::LookupTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        files = FileUtils::getInstance();
-        files->addSearchPath("gfx");
-        files->addSearchPath("sfx");
-    }
     void TearDown() override {
         FileUtils::setAssetRoot(kShipped);
         if (!cwd.empty()) {
             EXPECT_EQ(chdir(cwd.c_str()), 0);
         }
-        RenderTest::TearDown();
+        LookupTest::TearDown();
     }
 
     // `relative` copied from the shipped assets into the scratch root.
@@ -70,7 +58,6 @@ protected:
         std::filesystem::resize_file(path, size);
     }
 
-    FileUtils* files = nullptr;
     std::string cwd;
 };
 
