@@ -149,7 +149,7 @@ bool AutoplayDriver::closeDialog(GameScene* game) {
 
 void AutoplayDriver::onHome(HomePage* home) {
     // Touches count only once loading has completed.
-    if (!HomePage::firstInit || home->getLoadingLabel()->getString() != "TOUCH SKY") return;
+    if (!HomePage::hasLoaded() || home->getLoadingLabel()->getString() != "TOUCH SKY") return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     tap(engine::Vec2(win.width / 2, win.height / 2));
     wait(5);

@@ -19,9 +19,10 @@ public:
     static HomePage* create();
     bool init() override;
 
-    /// True once the first loading has completed in this process.
-    static bool firstInit;
-    /// Tests only: forget that loading has completed.
+    /// True once the first loading of this process has completed; later visits skip it.
+    static bool hasLoaded() { return firstInit; }
+    /// Forgets that loading has completed, as a new process would: for the
+    /// test support that starts the game more than once in one process.
     static void resetFirstInit() { firstInit = false; }
 
     /// Starts the analytics service (first visit only).
@@ -51,6 +52,8 @@ public:
     engine::Layer* getWarnLayer() const { return warnLayer_; }
 
 private:
+    static bool firstInit;  // false when the process starts; set when loading completes
+
     engine::Label* loadingLabel_ = nullptr;  // child
     engine::Layer* warnLayer_ = nullptr;     // child
 };

@@ -48,82 +48,98 @@ LevelMap* LevelMap::create() { return engine::createAutoreleased<LevelMap>(); }
 
 bool LevelMap::init() {
     if (!engine::Layer::init()) return false;
+    // Made here when a test opens the map first, before the sky draws its random numbers.
     UserData* data = UserData::getInstance();
-    auto* director = engine::Director::getInstance();
-    const engine::Size win = director->getWinSize();
-    const float w = win.width, h = win.height;
-
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     sky_ = SkyNode::create();
     if (sky_) addChild(sky_, 1);
+    addTotals(win);
+    buildScrollView(win);
+    const int last = data->getLastUnlockLevel();
+    const SpotHeights heights = addSpots(win.width, last);
+    startScrolling(last, heights);
+    listen();
+    return true;
+}
 
+engine::Label* LevelMap::addCounter(int value, const engine::Vec2& at, const engine::Vec2& anchor,
+                                    const engine::Color3B& colour) {
+    auto* label = engine::Label::createWithTTF(formatInt("%d", value), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
+                                               engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    label->setPosition(at);
+    label->setAnchorPoint(anchor);
+    label->setColor(colour);
+    addChild(label, 1);
+    return label;
+}
+
+void LevelMap::addTotals(const engine::Size& win) {
+    UserData* data = UserData::getInstance();
     auto* starButton = engine::MenuItemImage::create("map_btn_star.png", "map_btn_star.png", [this] { onStar(); });
-    starButton->setPosition(20, h - 26);
-
-    starLabel_ =
-        engine::Label::createWithTTF(formatInt("%d", data->getStars()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
-                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
-    starLabel_->setPosition(32, h - 27);
-    starLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
-    starLabel_->setColor(engine::Color3B(254, 214, 106));
-    addChild(starLabel_, 1);
-
-    gemLabel_ =
-        engine::Label::createWithTTF(formatInt("%d", data->getPrize()), "OliJo-Bold.ttf", 14, engine::Size(0, 0),
-                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    starButton->setPosition(20, win.height - 26);
+    starLabel_ = addCounter(data->getStars(), engine::Vec2(32, win.height - 27), engine::Vec2(0, 0.5f),
+                            engine::Color3B(254, 214, 106));
     // Right edge on the icon's centre; the icon draws its gem in its right half.
-    gemLabel_->setPosition(w - 32, h - 26);
-    gemLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
-    gemLabel_->setColor(engine::Color3B(89, 209, 0));
-    addChild(gemLabel_, 1);
+    gemLabel_ = addCounter(data->getPrize(), engine::Vec2(win.width - 32, win.height - 26), engine::Vec2(1, 0.5f),
+                           engine::Color3B(89, 209, 0));
 
     // The gem icon is a button without action, so it sits in the menu too.
     auto* gemIcon = engine::MenuItemImage::create("map_btn_gem.png", "map_btn_gem.png");
-    gemIcon->setPosition(w - 32, h - 26);
+    gemIcon->setPosition(win.width - 32, win.height - 26);
     auto* menu = engine::Menu::create({starButton, gemIcon});
     menu->setPosition(0, 0);
     addChild(menu, 1);
+}
 
-    scrollView_ = engine::ScrollView::create(engine::Size(w, h));
+void LevelMap::buildScrollView(const engine::Size& win) {
+    scrollView_ = engine::ScrollView::create(win);
     scrollView_->setDirection(engine::ScrollView::Direction::Vertical);
     scrollView_->setClippingEnabled(false);
     scrollView_->setInertiaScrollEnabled(true);
 
+    // Touches pass on (not swallowed), so the scroll view still scrolls.
     contentLayer_ = engine::Layer::create();
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
     touches->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
     touches->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, contentLayer_);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                                  contentLayer_);
+}
 
-    const int last = data->getLastUnlockLevel();
-    const std::map<int, SMenuItem> entries = data->getLevelMenuMap();
-    const engine::Size contentSize(w, kSpotPitch * static_cast<float>(entries.size()));
+LevelMap::SpotHeights LevelMap::addSpots(float width, int last) {
+    const std::map<int, SMenuItem> entries = UserData::getInstance()->getLevelMenuMap();
+    const engine::Size contentSize(width, kSpotPitch * static_cast<float>(entries.size()));
     contentLayer_->setContentSize(contentSize);
     scrollView_->setInnerContainerSize(contentSize);
 
-    float y6 = 0, yLast = 0;
+    SpotHeights heights;
     for (const auto& [spot, entry] : entries) {
         if (entry.level == 0) continue;
         auto* item = LevelMenuItem::create();
         item->setMenuItem(entry);
-        if (entry.level == 6) y6 = entry.position.y;
+        if (entry.level == 6) heights.sixth = entry.position.y;
         if (entry.level == last) {
-            yLast = entry.position.y;
+            heights.last = entry.position.y;
             item->setRingLevel(true);
             shownCurrent_ = last;
         }
         item->setTag(entry.level);
         contentLayer_->addChild(item, 100);
     }
+    return heights;
+}
 
+void LevelMap::startScrolling(int last, const SpotHeights& heights) {
     scrollView_->addChildToContainer(contentLayer_, 0);
     scrollView_->addEventListener(
         [this](engine::ScrollView* sender, engine::ScrollView::EventType type) { scrollEvent(sender, type); });
 
+    // Past spot 6 the content starts raised, so the current spot comes into view sooner.
     if (last > 6) {
         const engine::Vec2 at = scrollView_->getInnerContainerPosition();
-        scrollView_->setInnerContainerPosition(engine::Vec2(0, at.y - y6 + yLast));
+        scrollView_->setInnerContainerPosition(engine::Vec2(0, at.y - heights.sixth + heights.last));
     }
 
     addChild(scrollView_, 0);
@@ -131,12 +147,13 @@ bool LevelMap::init() {
 
     scrollAccumulator_ = 0;
     lastContainerY_ = contentLayer_->getPositionY();
+}
 
+void LevelMap::listen() {
     schedule([this](float dt) { updateSky(dt); }, 0, "LevelMap::updateSky");
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    return true;
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 void LevelMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) {

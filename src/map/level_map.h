@@ -62,6 +62,24 @@ public:
     int getShownCurrentSpot() const { return shownCurrent_; }
 
 private:
+    // The heights of spot 6 and of the last unlocked spot in the content.
+    struct SpotHeights {
+        float sixth = 0, last = 0;
+    };
+    /// The star button, the two totals and the gem icon in the top corners.
+    void addTotals(const engine::Size& win);
+    /// One total: "%d" of `value` in the counters' font, added at z-order 1.
+    engine::Label* addCounter(int value, const engine::Vec2& at, const engine::Vec2& anchor,
+                              const engine::Color3B& colour);
+    /// The scroll view and the content layer with its tap listener.
+    void buildScrollView(const engine::Size& win);
+    /// One spot per map entry on the content layer, the ring on spot `last`.
+    SpotHeights addSpots(float width, int last);
+    /// Adds the scroll view, placed for spot `last`, and starts its first scroll.
+    void startScrolling(int last, const SpotHeights& heights);
+    /// The sky's per-frame update and the back key.
+    void listen();
+
     engine::CustomCommand pathsCommand_;
     engine::Layer* contentLayer_ = nullptr;  // inside the scroll view
     engine::Vec2 touchStart_;

@@ -3,6 +3,8 @@
 // with coreutils' sha256sum, independently of the engine's own check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "asset_files.h"
+#include "engine/file_utils.h"
 
 using namespace asset_test;
 
@@ -67,4 +70,20 @@ TEST(AssetManifest, ListsEveryShippedFileWithItsSizeAndHash) {
         EXPECT_EQ(found->second.sha256, line.sha256);
     }
     for (const auto& [path, line] : listed) EXPECT_TRUE(shipped.count(path)) << path << " is listed but not shipped";
+}
+
+// The engine refuses, unread, any file above its bound: a shipped one that
+// grew past it would be treated as missing.
+TEST(AssetManifest, EveryShippedFileIsWithinTheSizeTheEngineReads) {
+    namespace fs = std::filesystem;
+    const std::string assets = sourceDir() + "/assets";
+    uint64_t largest = 0;
+    for (const char* dir : {"gfx", "sfx"})
+        for (const auto& entry : fs::recursive_directory_iterator(assets + "/" + dir)) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_LE(entry.file_size(), engine::FileUtils::kMaxAssetBytes) << entry.path();
+            largest = std::max<uint64_t>(largest, entry.file_size());
+        }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(fs::file_size(assets + "/manifest.txt"), engine::FileUtils::kMaxAssetBytes);
 }

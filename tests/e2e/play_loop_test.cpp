@@ -27,7 +27,7 @@ TEST_F(E2eTest, HomeIgnoresTouchWhileLoadingThenLeadsToMap) {
 
     run().stepSeconds(0.4f);
     EXPECT_EQ(home->getLoadingLabel()->getString(), "TOUCH SKY");
-    EXPECT_TRUE(HomePage::firstInit);
+    EXPECT_TRUE(HomePage::hasLoaded());
     // The preloading put the result screen's pictures in the cache.
     EXPECT_NE(engine::Director::getInstance()->getTextureCache()->getTextureForKey("over_star_on.png"), nullptr);
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/file_utils.h"
 #include "engine/label.h"
@@ -12,21 +10,12 @@
 #include "render_fixture.h"
 
 using namespace engine;
-using render_test::RenderTest;
+using render_test::readBytes;
 using render_test::writeFile;
 
 namespace {
 
-class FileUtilsTest : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        files = FileUtils::getInstance();
-        files->addSearchPath("gfx");
-        files->addSearchPath("sfx");
-    }
-    FileUtils* files = nullptr;
-};
+using FileUtilsTest = render_test::LookupTest;
 
 TEST_F(FileUtilsTest, BareNamesAreFoundInTheRootThenTheSearchDirectories) {
     writeFile(dir + "/top.txt", "root");
@@ -136,11 +125,6 @@ TEST_F(FileUtilsTest, ANameIsLookedUpOnceUntilThePathsChange) {
     files->addSearchPath("fonts");
     EXPECT_FALSE(files->isFileExist("kept.png"));
     EXPECT_TRUE(files->isFileExist("late.png"));
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A root with a manifest: files are used only as it describes them. The

@@ -223,3 +223,70 @@ TEST_F(LabelTest, UnreadableFontFileLogsAndStaysBlank) {
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a over a bitmap's size and pixels.
+uint64_t fingerprint(const TextBitmap& b) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
+    for (int v : {b.width, b.height})
+        for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(v >> (8 * i)));
+    for (uint8_t byte : b.rgba) mix(byte);
+    return h;
+}
+
+// Every way text is laid out, pinned pixel for pixel in the shipped font:
+// alignment in a box, wrapping, line breaks, ink cut at the box's edges,
+// kerning and sub-pixel pen positions, and the blank boxes.
+TEST_F(LabelTest, LayoutsArePinnedPixelForPixel) {
+    const std::string shipped = std::string(SKY_ASSET_ROOT) + "/gfx/Quicksand-Medium.ttf";
+    struct Case {
+        const char* text;
+        float pixelSize;
+        int boxWidth, boxHeight;
+        TextHAlignment h;
+        TextVAlignment v;
+        bool inked;
+        uint64_t expected;
+    };
+    using H = TextHAlignment;
+    using V = TextVAlignment;
+    const Case cases[] = {
+        {"LOADING", 24, 0, 0, H::Left, V::Top, true, 0x6c16258443e6d39dull},
+        {"Are You Sure Exit?", 36, 400, 100, H::Center, V::Center, true, 0xd0270c31688d50acull},
+        {"one two three four five", 20, 120, 0, H::Right, V::Top, true, 0x3e3a9f4318a088f6ull},
+        {"1\n22\n333", 30, 0, 200, H::Left, V::Bottom, true, 0x1c4c2be82bf4e1cfull},
+        {"WWW", 40, 30, 20, H::Center, V::Center, true, 0x2c9c6897eb6d0237ull},
+        {"AVAV T\xc3\xb6 \xe2\x82\xac", 27.5f, 0, 0, H::Left, V::Top, true, 0x998269abf16e7f42ull},
+        {"", 20, 10, 6, H::Left, V::Top, true, 0xf54c6131368aba4full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLayoutRequest r;
+        r.text = c.text;
+        r.pixelSize = c.pixelSize;
+        r.boxWidth = c.boxWidth;
+        r.boxHeight = c.boxHeight;
+        r.hAlign = c.h;
+        r.vAlign = c.v;
+        TextBitmap b;
+        EXPECT_EQ(rasteriseText(shipped, r, b), c.inked);
+        EXPECT_EQ(b.rgba.size(), static_cast<size_t>(b.width) * b.height * 4);
+        EXPECT_EQ(fingerprint(b), c.expected)
+            << std::hex << fingerprint(b) << " " << std::dec << b.width << "x" << b.height;
+    }
+    // No font: the box asked for, blank.
+    TextLayoutRequest r;
+    r.text = "gone";
+    r.boxWidth = 10;
+    r.boxHeight = 6;
+    TextBitmap missing, empty;
+    EXPECT_FALSE(rasteriseText("NoSuchFont.ttf", r, missing));
+    r.text = "";
+    EXPECT_TRUE(rasteriseText(shipped, r, empty));
+    EXPECT_EQ(fingerprint(missing), fingerprint(empty));
+    EXPECT_EQ(missing.width, 10);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/file_utils.h"
 
@@ -28,6 +29,11 @@ bool writeSolidPng(const std::string& path, int width, int height, engine::Color
 void writeFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string systemFont() {
@@ -77,6 +83,13 @@ std::vector<engine::RecordingGraphicsDevice::Call> RenderTest::callsNamed(const 
     for (const auto& c : runner->graphics().calls())
         if (c.op == op) out.push_back(c);
     return out;
+}
+
+void LookupTest::SetUp() {
+    RenderTest::SetUp();
+    files = engine::FileUtils::getInstance();
+    files->addSearchPath("gfx");
+    files->addSearchPath("sfx");
 }
 
 int RenderTest::logLinesMentioning(const std::string& text) const {

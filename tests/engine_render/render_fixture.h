@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -21,6 +22,8 @@ namespace render_test {
 bool writeSolidPng(const std::string& path, int width, int height, engine::Color4B color);
 /// Writes `bytes` to `path` as they are.
 void writeFile(const std::string& path, const std::string& bytes);
+/// The bytes of the file at `path`; "" when it cannot be read.
+std::string readBytes(const std::string& path);
 /// A TrueType font of the system, or "" when there is none.
 std::string systemFont();
 
@@ -40,6 +43,13 @@ protected:
     std::unique_ptr<engine::HeadlessRunner> runner;
     std::string dir;  // the only resource root
     std::vector<std::string> logLines;
+};
+
+/// A clean engine whose lookup searches the scratch root's "gfx" and "sfx", as the game's does.
+class LookupTest : public RenderTest {
+protected:
+    void SetUp() override;
+    engine::FileUtils* files = nullptr;
 };
 
 }  // namespace render_test

@@ -30,11 +30,16 @@ public:
         auto* store = engine::SettingsStore::getInstance();
         for (const auto& [key, value] : keys) store->setIntegerForKey(key, value);
     }
+    /// Forgets what this process learnt (UserData, the home page's first
+    /// loading), so the next screen starts as in a new process.
+    static void forgetProcess() {
+        UserData::resetInstance();
+        HomePage::resetFirstInit();
+    }
 
 protected:
     void SetUp() override {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        forgetProcess();
         reports_.reports.clear();
         analytics::setSink(&reports_);
         runner_ = std::make_unique<engine::HeadlessRunner>(options_);
@@ -45,8 +50,7 @@ protected:
 
     void TearDown() override {
         runner_.reset();
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        forgetProcess();
         analytics::setSink(nullptr);
     }
 

@@ -15,8 +15,7 @@ TEST(StartUp, LaunchSetsTheGeometryAndFoldersAndRunsTheHomePage) {
     };
     for (const Case& c : {Case{640, 1136, 568}, Case{540, 960, 569}, Case{600, 800, 427}}) {
         SCOPED_TRACE(c.height);
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        ScreenTest::forgetProcess();
         {
             engine::HeadlessOptions options;
             options.frameWidth = c.frameWidth;
@@ -47,14 +46,12 @@ TEST(StartUp, LaunchSetsTheGeometryAndFoldersAndRunsTheHomePage) {
             EXPECT_EQ(home->getLoadingLabel()->getPosition(), engine::Vec2(160, h / 4));
             EXPECT_EQ(home->getLoadingLabel()->getString(), "LOADING");
         }
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        ScreenTest::forgetProcess();
     }
 }
 
 TEST(StartUp, BackgroundStopsFramesAndMusicAndForegroundResumesThem) {
-    UserData::resetInstance();
-    HomePage::resetFirstInit();
+    ScreenTest::forgetProcess();
     {
         engine::HeadlessRunner run;
         run.launch(gameDescription());
@@ -77,8 +74,7 @@ TEST(StartUp, BackgroundStopsFramesAndMusicAndForegroundResumesThem) {
         run.stepSeconds(0.5f);
         EXPECT_EQ(home->getLoadingLabel()->getString(), "TOUCH SKY");
     }
-    UserData::resetInstance();
-    HomePage::resetFirstInit();
+    ScreenTest::forgetProcess();
 }
 
 TEST_F(ScreenTest, ExitWarningSitsAroundTheWindowCentre) {
@@ -135,7 +131,7 @@ TEST_F(ScreenTest, FirstVisitStartsTheServicesAndPreloadsOnceLaterVisitsWaitAtOn
     EXPECT_EQ(preloaded(), effects);
     for (const char* file : textures) EXPECT_NE(cache->getTextureForKey(file), nullptr) << file;
     EXPECT_EQ(home->getLoadingLabel()->getString(), "TOUCH SKY");
-    EXPECT_TRUE(HomePage::firstInit);
+    EXPECT_TRUE(HomePage::hasLoaded());
 
     // A later visit in the same process: waiting at once, nothing started or loaded again.
     run().audio().clear();

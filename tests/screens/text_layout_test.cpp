@@ -183,4 +183,6 @@ TEST_P(TextLayoutTest, ResultScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignHeights, TextLayoutTest, ::testing::Values(568, 427, 747),
-                         [](const ::testing::TestParamInfo<int>& info) { return "H" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string("H").append(std::to_string(info.param));
+                         });

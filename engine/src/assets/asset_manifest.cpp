@@ -30,9 +30,14 @@ std::map<std::string, ManifestEntry> parseManifest(const std::string& text) {
     return entries;
 }
 
+std::string manifestSizeMismatch(uint64_t size, const ManifestEntry& entry) {
+    if (size == entry.size) return "";
+    return std::to_string(size) + " bytes where the manifest says " + std::to_string(entry.size);
+}
+
 std::string manifestMismatch(const std::string& bytes, const ManifestEntry& entry) {
-    if (bytes.size() != entry.size)
-        return std::to_string(bytes.size()) + " bytes where the manifest says " + std::to_string(entry.size);
+    std::string size = manifestSizeMismatch(bytes.size(), entry);
+    if (!size.empty()) return size;
     if (sha256Hex(bytes.data(), bytes.size()) != entry.sha256) return "its SHA-256 is not the manifest's";
     return "";
 }

@@ -19,6 +19,10 @@ struct ManifestEntry {
 /// The entries of a manifest's text, by relative path; malformed lines are skipped.
 std::map<std::string, ManifestEntry> parseManifest(const std::string& text);
 
+/// Why a file of `size` bytes cannot be the one `entry` describes ("" when
+/// the size is right), so a file of the wrong size is refused unread.
+std::string manifestSizeMismatch(uint64_t size, const ManifestEntry& entry);
+
 /// Why `bytes` are not the file `entry` describes ("" when they are).
 std::string manifestMismatch(const std::string& bytes, const ManifestEntry& entry);
 

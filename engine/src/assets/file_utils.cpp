@@ -1,16 +1,15 @@
 #include "engine/file_utils.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
+#include <set>
 #include <unordered_map>
 
+#include "assets/asset_aliases.h"
 #include "assets/asset_manifest.h"
+#include "assets/regular_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -30,31 +29,36 @@ std::string& assetRootSlot() {
     return root;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string joinPath(const std::string& dir, const std::string& file) {
-    if (dir.empty() || dir == ".") return dir.empty() ? file : "./" + file;
+    if (dir.empty()) return file;
     return dir.back() == '/' ? dir + file : dir + "/" + file;
 }
 
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
+// Why a file of `size` bytes is refused before it is read ("" when it is not).
+std::string sizeProblem(uint64_t size, const std::optional<ManifestEntry>& entry) {
+    const std::string mismatch = entry ? manifestSizeMismatch(size, *entry) : "";
+    if (!mismatch.empty()) return "does not match the asset manifest (" + mismatch + ")";
+    if (size > FileUtils::kMaxAssetBytes)
+        return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(FileUtils::kMaxAssetBytes) +
+               " an asset may have";
+    return "";
 }
 
-// Whole file; nothing when it cannot be read.
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+// The whole file at `path`, read once: its size is checked against the bound
+// and `entry` before any byte is read, its bytes against `entry`'s hash
+// after. "" and the bytes, or why not.
+std::string readChecked(const std::string& path, const std::optional<ManifestEntry>& entry, std::string& out) {
+    RegularFile file;
+    std::string problem = file.open(path);
+    if (problem.empty()) problem = sizeProblem(file.size(), entry);
+    std::string bytes;
+    if (problem.empty()) problem = file.readAll(bytes);
+    if (problem.empty() && entry) {
+        const std::string mismatch = manifestMismatch(bytes, *entry);
+        if (!mismatch.empty()) problem = "does not match the asset manifest (" + mismatch + ")";
+    }
+    if (problem.empty()) out = std::move(bytes);
+    return problem;
 }
 
 using Manifest = std::map<std::string, ManifestEntry>;
@@ -64,21 +68,28 @@ using Manifest = std::map<std::string, ManifestEntry>;
 // What each name led to, kept until the roots or search paths change, with
 // the alias tables and manifests of the roots.
 struct FileUtils::Lookups {
-    enum class State { Missing, Trusted, Unchecked, Good, Bad };
+    enum class State {
+        Missing,  // no entry by that name
+        Bad,      // refused; `problem` says why
+        Trusted,  // no manifest covers it; within the size bound
+        Listed,   // listed with the size found; its bytes not checked yet
+        Good,     // listed, and its bytes were found as listed
+    };
     struct Found {
         State state = State::Missing;
         std::string path;                    // "" when missing
         std::string realName;                // the file looked for once aliases are applied
         std::optional<ManifestEntry> entry;  // set when a manifest lists the file
-        std::string problem;                 // why it is treated as missing
+        std::string problem;                 // why it is refused
         bool reported = false;
     };
 
     std::mutex mutex;
     bool loaded = false;
-    std::vector<std::pair<std::string, std::string>> aliases;
+    AliasTable aliases;
     std::vector<std::optional<Manifest>> manifests;  // per root, in the same order
     std::unordered_map<std::string, Found> found;
+    std::set<std::string> warnedRoots;  // kept when the lookups are forgotten: one warning each
 
     void forget() {
         loaded = false;
@@ -92,41 +103,52 @@ struct FileUtils::Lookups {
         aliases.clear();
         manifests.clear();
         for (const auto& root : roots) {
-            auto text = readWhole(joinPath(root, "manifest.txt"));
-            manifests.push_back(text ? std::optional<Manifest>(parseManifest(*text)) : std::nullopt);
+            std::string text;
+            const std::string problem = readChecked(joinPath(root, "manifest.txt"), std::nullopt, text);
+            manifests.push_back(problem.empty() ? std::optional<Manifest>(parseManifest(text)) : std::nullopt);
+            // Other roots (a tool's generated files) need none; the program's assets should have one.
+            if (!problem.empty() && root == assetRootSlot() && warnedRoots.insert(root).second)
+                ENGINE_LOGW(kTag, "\"%s\" %s: asset files are not checked against a manifest",
+                            joinPath(root, "manifest.txt").c_str(), problem.c_str());
             for (const auto& dir : dirs) {
-                std::ifstream in(joinPath(joinPath(root, dir), "aliases.txt"));
-                std::string line;
-                while (in && std::getline(in, line)) {
-                    size_t hash = line.find('#');
-                    if (hash != std::string::npos) line.resize(hash);
-                    size_t eq = line.find('=');
-                    if (eq == std::string::npos) continue;
-                    std::string name = trim(line.substr(0, eq)), target = trim(line.substr(eq + 1));
-                    if (name.empty() || target.empty()) continue;
-                    bool known = false;
-                    for (const auto& a : aliases) known = known || a.first == name;
-                    // The first table found wins, like the first file found.
-                    if (!known) aliases.emplace_back(name, target);
-                }
+                std::string table;
+                if (readChecked(joinPath(joinPath(root, dir), "aliases.txt"), std::nullopt, table).empty())
+                    addAliases(table, aliases);
             }
         }
     }
 
-    // Notes whether a manifest covers `path`, found under root `index` as `relative`.
-    void cover(Found& f, size_t index, const std::string& relative) {
-        if (index >= manifests.size() || !manifests[index]) {
-            f.state = State::Trusted;
-            return;
+    // Judges the regular file `f` of `size` bytes, found under root `index` as `relative`.
+    void cover(Found& f, size_t index, const std::string& relative, uint64_t size) {
+        const bool underManifest = index < manifests.size() && manifests[index];
+        if (underManifest) {
+            auto entry = manifests[index]->find(relative);
+            if (entry == manifests[index]->end()) {
+                f.state = State::Bad;
+                f.problem = "is not in the asset manifest";
+                return;
+            }
+            f.entry = entry->second;
         }
-        auto entry = manifests[index]->find(relative);
-        if (entry == manifests[index]->end()) {
+        f.problem = sizeProblem(size, f.entry);
+        if (!f.problem.empty())
             f.state = State::Bad;
-            f.problem = "is not in the asset manifest; treated as missing";
-            return;
+        else
+            f.state = underManifest ? State::Listed : State::Trusted;
+    }
+
+    // Notes the entry at `path` in `f`; false when nothing is there.
+    bool take(Found& f, const std::string& path, size_t rootIndex, const std::string& relative) {
+        const PathEntry at = lookAt(path);
+        if (!at.exists) return false;
+        f.path = path;
+        if (!at.regular) {
+            f.state = State::Bad;
+            f.problem = "is not a regular file";
+        } else {
+            cover(f, rootIndex, relative, at.size);
         }
-        f.entry = entry->second;
-        f.state = State::Unchecked;
+        return true;
     }
 
     Found& find(const std::string& file, const std::vector<std::string>& roots, const std::vector<std::string>& dirs) {
@@ -136,17 +158,17 @@ struct FileUtils::Lookups {
         Found f;
         f.realName = file;
         if (file.front() == '/') {
-            if (isRegularFile(file)) {
-                f.path = file;
-                f.state = State::Trusted;
-                for (size_t i = 0; i < roots.size(); ++i) {
-                    std::string prefix = joinPath(roots[i], "");
-                    if (!prefix.empty() && file.compare(0, prefix.size(), prefix) == 0) {
-                        cover(f, i, file.substr(prefix.size()));
-                        break;
-                    }
+            // Under a root, its manifest applies; elsewhere only the bound.
+            size_t root = roots.size();
+            std::string relative;
+            for (size_t i = 0; i < roots.size() && root == roots.size(); ++i) {
+                std::string prefix = joinPath(roots[i], "");
+                if (!prefix.empty() && file.compare(0, prefix.size(), prefix) == 0) {
+                    root = i;
+                    relative = file.substr(prefix.size());
                 }
             }
+            take(f, file, root, relative);
         } else {
             std::vector<std::string> names{file};
             for (const auto& a : aliases)
@@ -154,16 +176,13 @@ struct FileUtils::Lookups {
             // Reported by the file it stands for.
             f.realName = names.back();
             // The real file wins over its alias, so an asset can replace a stand-in.
-            for (size_t n = 0; n < names.size() && f.path.empty(); ++n) {
-                for (size_t i = 0; i < roots.size() && f.path.empty(); ++i) {
-                    for (size_t d = 0; d <= dirs.size(); ++d) {
+            bool taken = false;
+            for (size_t n = 0; n < names.size() && !taken; ++n) {
+                for (size_t i = 0; i < roots.size() && !taken; ++i) {
+                    for (size_t d = 0; d <= dirs.size() && !taken; ++d) {
                         std::string relative = d == 0 ? names[n] : joinPath(dirs[d - 1], names[n]);
-                        std::string p = joinPath(roots[i], relative);
-                        if (!isRegularFile(p)) continue;
-                        f.path = p;
-                        f.realName = names[n];
-                        cover(f, i, relative);
-                        break;
+                        taken = take(f, joinPath(roots[i], relative), i, relative);
+                        if (taken) f.realName = names[n];
                     }
                 }
             }
@@ -172,30 +191,40 @@ struct FileUtils::Lookups {
         return found.emplace(file, std::move(f)).first->second;
     }
 
-    // Checks `bytes` (or the file itself) against the manifest's line.
-    static void check(Found& f, const std::optional<std::string>& bytes) {
-        if (!f.entry) return;
-        if (!bytes) {
+    static bool located(const Found& f) {
+        return f.state == State::Trusted || f.state == State::Listed || f.state == State::Good;
+    }
+    static bool usable(const Found& f) { return f.state == State::Trusted || f.state == State::Good; }
+
+    // Reads `f` and notes what the read showed; "" and the bytes, or why not.
+    static std::string read(Found& f, std::string& out) {
+        std::string problem = readChecked(f.path, f.entry, out);
+        if (!problem.empty()) {
             f.state = State::Bad;
-            f.problem = "cannot be read";
-            return;
+            f.problem = problem;
+        } else if (f.entry) {
+            f.state = State::Good;
         }
-        std::string mismatch = manifestMismatch(*bytes, *f.entry);
-        f.state = mismatch.empty() ? State::Good : State::Bad;
-        if (!mismatch.empty()) f.problem = "does not match the asset manifest (" + mismatch + "); treated as missing";
+        return problem;
     }
 
-    static bool usable(const Found& f) { return f.state == State::Trusted || f.state == State::Good; }
+    // A listed file whose path is handed out is checked first.
+    static void verify(Found& f) {
+        std::string ignored;
+        if (f.state == State::Listed) read(f, ignored);
+    }
 
     // One line per name, naming the real file and the name asked for.
     static void report(Found& f, const std::string& asked) {
         if (f.reported) return;
         f.reported = true;
         const std::string& shown = f.path.empty() ? f.realName : f.path;
+        const char* missing = f.path.empty() ? "" : "; treated as missing";
         if (shown == asked)
-            ENGINE_LOGE(kTag, "file \"%s\" %s", shown.c_str(), f.problem.c_str());
+            ENGINE_LOGE(kTag, "file \"%s\" %s%s", shown.c_str(), f.problem.c_str(), missing);
         else
-            ENGINE_LOGE(kTag, "file \"%s\" (for \"%s\") %s", shown.c_str(), asked.c_str(), f.problem.c_str());
+            ENGINE_LOGE(kTag, "file \"%s\" (for \"%s\") %s%s", shown.c_str(), asked.c_str(), f.problem.c_str(),
+                        missing);
     }
 };
 
@@ -213,8 +242,8 @@ void FileUtils::setAssetRoot(const std::string& root) {
 }
 
 std::vector<std::string> FileUtils::defaultRoots() {
-    if (assetRootSlot().empty()) return {"."};
-    return {assetRootSlot(), "."};
+    if (assetRootSlot().empty()) return {};
+    return {assetRootSlot()};
 }
 
 FileUtils::FileUtils() : roots_(defaultRoots()), lookups_(std::make_unique<Lookups>()) {}
@@ -249,44 +278,53 @@ std::string FileUtils::fullPathForFilename(const std::string& file) {
     if (file.empty()) return "";
     std::lock_guard<std::mutex> lock(lookups_->mutex);
     Lookups::Found& f = lookups_->find(file, roots_, searchPaths_);
-    if (f.state == Lookups::State::Unchecked) Lookups::check(f, readWhole(f.path));
+    Lookups::verify(f);
     if (Lookups::usable(f)) return f.path;
     Lookups::report(f, file);
     return "";
+}
+
+std::string FileUtils::locate(const std::string& file) {
+    if (file.empty()) return "";
+    std::lock_guard<std::mutex> lock(lookups_->mutex);
+    const Lookups::Found& f = lookups_->find(file, roots_, searchPaths_);
+    return Lookups::located(f) ? f.path : "";
 }
 
 bool FileUtils::isFileExist(const std::string& file) {
     if (file.empty()) return false;
     std::lock_guard<std::mutex> lock(lookups_->mutex);
     Lookups::Found& f = lookups_->find(file, roots_, searchPaths_);
-    if (f.state == Lookups::State::Unchecked) Lookups::check(f, readWhole(f.path));
+    Lookups::verify(f);
     return Lookups::usable(f);
 }
 
-bool FileUtils::getContents(const std::string& file, std::string& out) {
+bool FileUtils::getContents(const std::string& file, std::string& out, std::string* fullPath) {
     if (file.empty()) return false;
     std::unique_lock<std::mutex> lock(lookups_->mutex);
     Lookups::Found* f = &lookups_->find(file, roots_, searchPaths_);
-    if (f->state == Lookups::State::Missing || f->state == Lookups::State::Bad) {
+    if (!Lookups::located(*f)) {
         Lookups::report(*f, file);
         return false;
     }
     // Read (and checked) outside the lock: another thread may be decoding meanwhile.
     Lookups::Found copy = *f;
     lock.unlock();
-    std::optional<std::string> bytes = readWhole(copy.path);
-    Lookups::check(copy, bytes);
+    std::string bytes;
+    const bool ok = Lookups::read(copy, bytes).empty();
     lock.lock();
     f = &lookups_->find(file, roots_, searchPaths_);
-    if (f->path == copy.path && f->entry) {
+    const bool same = f->path == copy.path;  // the paths may have changed meanwhile
+    if (same) {
         f->state = copy.state;
         f->problem = copy.problem;
     }
-    if (!bytes || !Lookups::usable(copy)) {
-        if (copy.entry) Lookups::report(*f, file);
+    if (!ok) {
+        Lookups::report(same ? *f : copy, file);
         return false;
     }
-    out = std::move(*bytes);
+    out = std::move(bytes);
+    if (fullPath) *fullPath = copy.path;
     return true;
 }
 

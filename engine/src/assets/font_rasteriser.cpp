@@ -41,15 +41,15 @@ std::string initFont(Font& font) {
 // paths change, and a font missing now may be found later.
 Font* loadFont(const std::string& fontFile) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);  // logs a missing name once
-    if (path.empty()) return nullptr;
-    auto found = fonts.find(path);
-    if (found != fonts.end()) return found->second->ok ? found->second.get() : nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    auto known = fonts.find(files->locate(fontFile));
+    if (known != fonts.end()) return known->second->ok ? known->second.get() : nullptr;
     auto font = std::make_unique<Font>();
-    // fullPathForFilename has checked the file against the manifest; getContents
-    // checks the very bytes read.
-    std::string problem = "unreadable";
-    if (FileUtils::getInstance()->getContents(path, font->data)) problem = initFont(*font);
+    std::string path;
+    // A missing or refused file is logged by the lookup, once per name; the
+    // bytes read are the bytes it checked.
+    if (!files->getContents(fontFile, font->data, &path)) return nullptr;
+    const std::string problem = initFont(*font);
     if (!font->ok)
         ENGINE_LOGE("label", "font \"%s\" (for \"%s\") cannot be read (%s); its labels stay blank", path.c_str(),
                     fontFile.c_str(), problem.c_str());
@@ -155,6 +155,96 @@ std::vector<std::vector<uint32_t>> breakLines(const std::vector<uint32_t>& text,
     return wrapped;
 }
 
+// Past this no device takes the texture; the text is cut rather than lost.
+constexpr int kMaxSide = 4096;
+
+// The box asked for, blank: there is no text to draw, or no font to draw it in.
+void blankBox(const TextLayoutRequest& request, TextBitmap& out) {
+    out.width = std::clamp(request.boxWidth, 0, kMaxSide);
+    out.height = std::clamp(request.boxHeight, 0, kMaxSide);
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+}
+
+// A glyph taller than the largest texture would only be cut, after a
+// rasterisation whose memory grows with the square of the size.
+float cappedPixelSize(float pixelSize) {
+    if (!(pixelSize > kMaxSide)) return pixelSize;
+    ENGINE_LOGW("label", "font size of %.0f pixels cut to %d", pixelSize, kMaxSide);
+    return kMaxSide;
+}
+
+// The bitmap's size: the box where one is given, else the text's extent; at
+// most kMaxSide a side.
+void sizeBitmap(const TextLayoutRequest& request, float widest, float textHeight, TextBitmap& out) {
+    out.width = request.boxWidth > 0 ? request.boxWidth : std::max(1, static_cast<int>(std::ceil(widest)));
+    out.height = request.boxHeight > 0 ? request.boxHeight : static_cast<int>(textHeight);
+    if (out.width > kMaxSide || out.height > kMaxSide) {
+        ENGINE_LOGW("label", "text of %dx%d pixels cut to %d at most", out.width, out.height, kMaxSide);
+        out.width = std::min(out.width, kMaxSide);
+        out.height = std::min(out.height, kMaxSide);
+    }
+}
+
+// Where a line of `lineWidth` pixels starts in a bitmap `width` wide.
+float lineLeft(TextHAlignment align, int width, float lineWidth) {
+    if (align == TextHAlignment::Center) return std::floor((width - lineWidth) / 2);
+    if (align == TextHAlignment::Right) return width - lineWidth;
+    return 0;
+}
+
+// Where the first line's top lies in a bitmap `height` high.
+float textTop(TextVAlignment align, int height, float textHeight) {
+    if (align == TextVAlignment::Center) return std::floor((height - textHeight) / 2);
+    if (align == TextVAlignment::Bottom) return height - textHeight;
+    return 0;
+}
+
+// Ink coverage of a bitmap being drawn, one byte a pixel.
+struct Coverage {
+    int width, height;
+    std::vector<uint8_t> alpha;
+    std::vector<uint8_t> glyph;  // scratch, reused from glyph to glyph
+
+    Coverage(int w, int h) : width(w), height(h), alpha(static_cast<size_t>(w) * h, 0) {}
+
+    // Inks `cp` with its pen at (x, baseline y), cut at the bitmap's edges.
+    void ink(const Layout& layout, int cp, float x, float y) {
+        const float fx = x - std::floor(x);
+        int x0, y0, x1, y1;
+        stbtt_GetCodepointBitmapBoxSubpixel(&layout.font->info, cp, layout.scale, layout.scale, fx, 0, &x0, &y0, &x1,
+                                            &y1);
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw <= 0 || gh <= 0) return;
+        glyph.assign(static_cast<size_t>(gw) * gh, 0);
+        stbtt_MakeCodepointBitmapSubpixel(&layout.font->info, glyph.data(), gw, gh, gw, layout.scale, layout.scale, fx,
+                                          0, cp);
+        const int ox = static_cast<int>(std::floor(x)) + x0, oy = static_cast<int>(y) + y0;
+        // Only the rows and columns inside the bitmap.
+        const int gy0 = std::max(0, -oy), gy1 = std::min(gh, height - oy);
+        const int gx0 = std::max(0, -ox), gx1 = std::min(gw, width - ox);
+        for (int gy = gy0; gy < gy1; ++gy)
+            for (int gx = gx0; gx < gx1; ++gx) {
+                uint8_t& dst = alpha[static_cast<size_t>(oy + gy) * width + ox + gx];
+                dst = std::max(dst, glyph[static_cast<size_t>(gy) * gw + gx]);
+            }
+    }
+
+    // Inks a line from pen position (x, baseline y), advancing with kerning.
+    void inkLine(const Layout& layout, const std::vector<uint32_t>& line, float x, float y) {
+        for (size_t i = 0; i < line.size(); ++i) {
+            ink(layout, static_cast<int>(line[i]), x, y);
+            x += layout.advance(line[i], i + 1 < line.size() ? line[i + 1] : 0);
+        }
+    }
+
+    // White, with the coverage as alpha.
+    std::vector<uint8_t> rgba() const {
+        std::vector<uint8_t> out(alpha.size() * 4, 255);
+        for (size_t i = 0; i < alpha.size(); ++i) out[i * 4 + 3] = alpha[i];
+        return out;
+    }
+};
+
 }  // namespace
 
 bool fontAvailable(const std::string& fontFile) { return loadFont(fontFile) != nullptr; }
@@ -169,95 +259,32 @@ bool rasteriseText(const std::string& fontFile, const TextLayoutRequest& request
     out = TextBitmap{};
     Font* font = loadFont(fontFile);
     if (!font) {
-        out.width = std::clamp(request.boxWidth, 0, 4096);
-        out.height = std::clamp(request.boxHeight, 0, 4096);
-        out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+        blankBox(request, out);
         return false;
     }
-    // Past this no device takes the texture; the text is cut rather than lost.
-    constexpr int kMaxSide = 4096;
-    // A glyph taller than the largest texture would only be cut, after a
-    // rasterisation whose memory grows with the square of the size.
-    float pixelSize = request.pixelSize;
-    if (pixelSize > kMaxSide) {
-        ENGINE_LOGW("label", "font size of %.0f pixels cut to %d", pixelSize, kMaxSide);
-        pixelSize = kMaxSide;
-    }
-    Layout layout{font, stbtt_ScaleForMappingEmToPixels(&font->info, pixelSize)};
+    Layout layout{font, stbtt_ScaleForMappingEmToPixels(&font->info, cappedPixelSize(request.pixelSize))};
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &gap);
-    float lineHeight = std::ceil((ascent - descent + gap) * layout.scale);
-    float baseline = std::round(ascent * layout.scale);
+    const float lineHeight = std::ceil((ascent - descent + gap) * layout.scale);
+    const float baseline = std::round(ascent * layout.scale);
 
-    auto codepoints = decodeUtf8(request.text);
+    const auto codepoints = decodeUtf8(request.text);
     if (codepoints.empty() || !(request.pixelSize > 0)) {
-        out.width = std::clamp(request.boxWidth, 0, 4096);
-        out.height = std::clamp(request.boxHeight, 0, 4096);
-        out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+        blankBox(request, out);
         return true;
     }
-    auto lines = breakLines(codepoints, layout, request.boxWidth);
+    const auto lines = breakLines(codepoints, layout, request.boxWidth);
     std::vector<float> widths;
-    float widest = 0;
-    for (auto& l : lines) {
-        widths.push_back(layout.width(l));
-        widest = std::max(widest, widths.back());
-    }
-    float textHeight = lineHeight * lines.size();
-    out.width = request.boxWidth > 0 ? request.boxWidth : std::max(1, static_cast<int>(std::ceil(widest)));
-    out.height = request.boxHeight > 0 ? request.boxHeight : static_cast<int>(textHeight);
-    if (out.width > kMaxSide || out.height > kMaxSide) {
-        ENGINE_LOGW("label", "text of %dx%d pixels cut to %d at most", out.width, out.height, kMaxSide);
-        out.width = std::min(out.width, kMaxSide);
-        out.height = std::min(out.height, kMaxSide);
-    }
-    std::vector<uint8_t> coverage(static_cast<size_t>(out.width) * out.height, 0);
+    for (const auto& l : lines) widths.push_back(layout.width(l));
+    const float textHeight = lineHeight * lines.size();
+    sizeBitmap(request, *std::max_element(widths.begin(), widths.end()), textHeight, out);
 
-    float top = 0;
-    if (request.vAlign == TextVAlignment::Center)
-        top = std::floor((out.height - textHeight) / 2);
-    else if (request.vAlign == TextVAlignment::Bottom)
-        top = out.height - textHeight;
-
-    std::vector<uint8_t> glyph;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const auto& line = lines[li];
-        float x = 0;
-        if (request.hAlign == TextHAlignment::Center)
-            x = std::floor((out.width - widths[li]) / 2);
-        else if (request.hAlign == TextHAlignment::Right)
-            x = out.width - widths[li];
-        float y = top + li * lineHeight + baseline;
-        for (size_t i = 0; i < line.size(); ++i) {
-            int cp = static_cast<int>(line[i]);
-            float fx = x - std::floor(x);
-            int x0, y0, x1, y1;
-            stbtt_GetCodepointBitmapBoxSubpixel(&font->info, cp, layout.scale, layout.scale, fx, 0, &x0, &y0, &x1, &y1);
-            int gw = x1 - x0, gh = y1 - y0;
-            if (gw > 0 && gh > 0) {
-                glyph.assign(static_cast<size_t>(gw) * gh, 0);
-                stbtt_MakeCodepointBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, layout.scale, layout.scale, fx,
-                                                  0, cp);
-                int ox = static_cast<int>(std::floor(x)) + x0, oy = static_cast<int>(y) + y0;
-                for (int gy = 0; gy < gh; ++gy) {
-                    int py = oy + gy;
-                    if (py < 0 || py >= out.height) continue;
-                    for (int gx = 0; gx < gw; ++gx) {
-                        int px = ox + gx;
-                        if (px < 0 || px >= out.width) continue;
-                        uint8_t& dst = coverage[static_cast<size_t>(py) * out.width + px];
-                        dst = std::max(dst, glyph[static_cast<size_t>(gy) * gw + gx]);
-                    }
-                }
-            }
-            x += layout.advance(line[i], i + 1 < line.size() ? line[i + 1] : 0);
-        }
-    }
-    out.rgba.resize(coverage.size() * 4);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        out.rgba[i * 4 + 0] = out.rgba[i * 4 + 1] = out.rgba[i * 4 + 2] = 255;
-        out.rgba[i * 4 + 3] = coverage[i];
-    }
+    Coverage coverage(out.width, out.height);
+    const float top = textTop(request.vAlign, out.height, textHeight);
+    for (size_t li = 0; li < lines.size(); ++li)
+        coverage.inkLine(layout, lines[li], lineLeft(request.hAlign, out.width, widths[li]),
+                         top + li * lineHeight + baseline);
+    out.rgba = coverage.rgba();
     return true;
 }
 

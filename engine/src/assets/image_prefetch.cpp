@@ -27,10 +27,9 @@ Batch decodeAll(const std::vector<std::string>& files) {
     Batch batch;
     FileUtils* lookup = FileUtils::getInstance();
     for (const std::string& file : files) {
-        const std::string path = lookup->fullPathForFilename(file);
-        std::string bytes, error;
+        std::string bytes, path, error;
         Decoded d;
-        if (path.empty() || !lookup->getContents(path, bytes)) continue;
+        if (!lookup->getContents(file, bytes, &path)) continue;
         if (decodeImage(bytes, d.width, d.height, d.rgba, error)) batch.emplace(path, std::move(d));
     }
     return batch;

@@ -11,22 +11,23 @@ TextureCache::TextureCache() = default;
 TextureCache::~TextureCache() = default;
 
 Texture2D* TextureCache::addImage(const std::string& file) {
+    FileUtils* files = FileUtils::getInstance();
     auto found = textures_.find(file);
     // A placeholder is kept (one log line per name) until the file turns up,
     // e.g. once the game has added its search paths.
-    if (found != textures_.end() && !(missing_.count(file) && FileUtils::getInstance()->isFileExist(file)))
-        return found->second.get();
+    if (found != textures_.end() && !(missing_.count(file) && !files->locate(file).empty())) return found->second.get();
     missing_.erase(file);
 
     std::string bytes, error;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     bool ok = false;
-    // A missing file is logged by the lookup itself, once per name.
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    // Pixels decoded ahead are taken by path, so the file is not read again.
+    const std::string path = files->locate(file);
     if (!path.empty() && takePrefetchedImage(path, w, h, rgba)) {
         ok = true;
-    } else if (!FileUtils::getInstance()->getContents(file, bytes)) {
+    } else if (!files->getContents(file, bytes)) {
+        // Logged by the lookup itself, once per name.
         missing_.insert(file);
     } else if (!decodeImage(bytes, w, h, rgba, error)) {
         ENGINE_LOGE("texture", "image \"%s\" cannot be decoded (%s); drawing a placeholder", file.c_str(),
