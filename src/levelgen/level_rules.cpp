@@ -1,4 +1,4 @@
-#include "level_rules.h"
+#include "levelgen/level_rules.h"
 
 #include <cmath>
 #include <utility>
@@ -6,15 +6,13 @@
 #include "data/level_tables.h"
 #include "data/level_text.h"
 #include "data/link_test.h"
-#include "level_writer.h"
-#include "rng.h"
+#include "levelgen/level_writer.h"
+#include "levelgen/rng.h"
 
 namespace levelgen {
 
 namespace {
 
-// The catalogue's coordinate bounds, level units.
-constexpr double kSkyMinX = 51.0, kSkyMaxX = 583.55, kSkyMinY = 152.0, kSkyMaxY = 792.0;
 // The random layouts are the same for every level, so levels compare fairly.
 constexpr uint64_t kChanceSeed = 0x5EC12E75ull;
 
@@ -43,6 +41,8 @@ bool segmentsCross(const engine::Vec2& a, const engine::Vec2& b, const engine::V
 }
 
 }  // namespace
+
+bool inSky(const engine::Vec2& p) { return p.x >= kSkyMinX && p.x <= kSkyMaxX && p.y >= kSkyMinY && p.y <= kSkyMaxY; }
 
 bool geometryFromText(const std::string& definition, const std::string& answer, float width, float height,
                       LevelGeometry& out) {
@@ -76,15 +76,6 @@ bool isLit(const engine::Vec2& p, const std::vector<SBallMove>& rings, float mar
             return true;
         },
         margin);
-}
-
-bool answerLightsAllWithMargin(const LevelGeometry& level) {
-    for (const auto* points : {&level.stars, &level.hidden}) {
-        for (const engine::Vec2& p : *points) {
-            if (!isLit(p, level.answer, kMargin)) return false;
-        }
-    }
-    return true;
 }
 
 int litAtStart(const LevelGeometry& level) {
