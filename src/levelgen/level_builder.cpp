@@ -201,12 +201,8 @@ std::vector<engine::Vec2> vecs(const std::vector<P>& ps) {
     return out;
 }
 
-// Parses a draft the way the game will (judging window).
-LevelGeometry geometryOf(const LevelDraft& d) {
-    LevelGeometry geo;
-    geometryFromText(definitionText(d), answerText(d), kJudgeWidth, kJudgeHeight, geo);
-    return geo;
-}
+// A draft as the game will hold it (judging window).
+LevelGeometry geometryOf(const LevelDraft& d) { return geometryFromDraft(d, kJudgeWidth, kJudgeHeight); }
 
 // Chance that random layouts uncover each hidden star at `spots`, for the draft's links.
 std::vector<double> chanceAt(const LevelDraft& base, const std::vector<P>& spots, int samples) {

@@ -13,7 +13,8 @@
 
 namespace levelgen {
 
-/// Counts a level may hold (hidden stars: exactly kHiddenStars).
+/// Counts a level may hold (hidden stars: exactly kHiddenStars): the catalogue's largest (13 stars, 8 rings, 10
+/// links) with room for skies players make; 8 rings is as many as a sky code's 3-bit ring index names.
 inline constexpr int kMinStars = 1, kMaxStars = 20;
 inline constexpr int kMinRings = 2, kMaxRings = 8;
 inline constexpr int kMinLinks = 1, kMaxLinks = 28;

@@ -60,6 +60,23 @@ bool geometryFromText(const std::string& definition, const std::string& answer, 
     return rewriteLevelText(definition) == definition && rewriteLevelText(answer) == answer && kept == written;
 }
 
+LevelGeometry geometryFromDraft(const LevelDraft& draft, float width, float height) {
+    // In the parser's order: the answer rings first, so links reach them too.
+    LevelTables tables;
+    const engine::Size win(width, height);
+    for (size_t k = 0; k < draft.answer.size(); ++k) {
+        tables.addAnswerRing(1, static_cast<int>(k), levelToScreen(draft.answer[k], win));
+    }
+    for (const engine::Vec2& p : draft.stars) tables.addStar(1, levelToScreen(p, win));
+    for (size_t k = 0; k < draft.starts.size(); ++k) {
+        tables.addRing(1, static_cast<int>(k), levelToScreen(draft.starts[k], win));
+    }
+    for (const engine::Vec2& p : draft.hidden) tables.addHiddenStar(1, levelToScreen(p, win));
+    for (const auto& [a, b] : draft.links)
+        tables.addLink(1, engine::Vec2(static_cast<float>(a), static_cast<float>(b)));
+    return {tables.stars(1), tables.rings(1), tables.hiddenStars(1), tables.answerRings(1)};
+}
+
 bool isLit(const engine::Vec2& p, const std::vector<SBallMove>& rings, float margin) {
     return isDotLinked(
         p, rings,

@@ -10,6 +10,7 @@
 
 #include "data/ball_move.h"
 #include "engine/math.h"
+#include "levelgen/level_draft.h"
 
 namespace levelgen {
 
@@ -48,6 +49,11 @@ bool inSky(const engine::Vec2& p);
 /// False when the text is not exactly well formed or the game would drop one of its links.
 bool geometryFromText(const std::string& definition, const std::string& answer, float width, float height,
                       LevelGeometry& out);
+
+/// The geometry the game reads from a draft's text for a window of `width` x `height` design units, made without
+/// writing and reading the text: the same floats for positions on the 0.05 grid, which print and read back exactly.
+/// For the generator's many trial layouts; a finished level is judged through its text.
+LevelGeometry geometryFromDraft(const LevelDraft& draft, float width, float height);
 
 /// Whether `p` is lit by `rings` (the game's link test, ring width kRingWidth); `margin` as isDotLinked's.
 bool isLit(const engine::Vec2& p, const std::vector<SBallMove>& rings, float margin = 0.0f);
