@@ -12,9 +12,9 @@
 #include "data/level_catalogue.h"
 #include "data/level_text.h"
 #include "data_fixture.h"
-#include "level_rules.h"
 #include "level_validator.h"
-#include "level_writer.h"
+#include "levelgen/level_rules.h"
+#include "levelgen/level_writer.h"
 
 namespace {
 
@@ -306,8 +306,8 @@ TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
 }
 
 // Not a check of the levels (those above protect players): whether the generator, built
-// with this toolchain, still writes the committed text. Another toolchain may round
-// atan2, sin and cos differently and fail here while every level is valid.
+// with this toolchain, still writes the committed text. It computes with IEEE's exactly
+// rounded operations only (its own sine and arctangent), so every toolchain should.
 TEST(CatalogueReproducibility, RegeneratingOnThisToolchainGivesTheCommittedText) {
     const levelgen::Catalogue fresh = levelgen::generateCatalogue(levelgen::kCatalogueSeed);
     EXPECT_EQ(fresh.definitions, definitions());

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "level_builder.h"
 #include "level_validator.h"
-#include "shape_plan.h"
-#include "shape_table.h"
+#include "levelgen/level_builder.h"
+#include "levelgen/shape_table.h"
 
 namespace levelgen {
 
@@ -23,13 +22,10 @@ Catalogue generateCatalogue(uint64_t seed) {
             continue;
         }
         // Each level has its own stream, so changing one level leaves the others alone.
-        Rng rng(seed * 1000003ull + static_cast<uint64_t>(lv));
         const double progress = (lv - 1) / static_cast<double>(kLevels - 1);
         LevelDraft draft;
-        bool built = false;
-        for (int attempt = 0; attempt < 500 && !built; ++attempt) {
-            built = buildLevel(shapes[lv - 1], progress, rng, draft) && checkDraft(draft).empty();
-        }
+        const bool built =
+            generateLevel(shapes[lv - 1], progress, seed * 1000003ull + static_cast<uint64_t>(lv), draft);
         if (!built) {
             std::fprintf(stderr, "levelgen: level %d could not be built\n", lv);
             out.definitions.push_back("");

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace levelgen {
+#include "levelgen/shape_plan.h"
 
-/// The seed the committed catalogue was made with.
-inline constexpr uint64_t kCatalogueSeed = 20261223;
+namespace levelgen {
 
 /// Definition and answer strings of levels 1 to 110 (index 0 is level 1).
 struct Catalogue {

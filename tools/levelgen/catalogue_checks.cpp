@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "shape_table.h"
+#include "levelgen/shape_table.h"
 
 namespace levelgen {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level_rules.h"
+#include "levelgen/level_rules.h"
 
 namespace levelgen {
 

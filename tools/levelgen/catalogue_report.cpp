@@ -1,23 +1,13 @@
 #include "catalogue_report.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "catalogue_checks.h"
-#include "level_rules.h"
 #include "level_validator.h"
+#include "levelgen/format_line.h"
+#include "levelgen/level_rules.h"
 
 namespace levelgen {
-
-namespace {
-
-std::string format(const char* pattern, auto... values) {
-    char line[256];
-    std::snprintf(line, sizeof line, pattern, values...);
-    return line;
-}
-
-}  // namespace
 
 std::string catalogueReport(const std::vector<std::string>& definitions, const std::vector<std::string>& answers) {
     std::string out =
@@ -49,23 +39,23 @@ std::string catalogueReport(const std::vector<std::string>& definitions, const s
             starsLit += lit;
             litShares += geo.stars.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(geo.stars.size());
         }
-        out += format("%5d %5zu %5zu %5zu | %9.0f %7.0f %9.0f | %12d %15d | %8.1f %%%s\n", level, geo.stars.size(),
-                      geo.rings.size(), links, d.mustMove, d.travel, d.crossings, lit, hiddenLit, 100 * worst,
-                      isFixedLevel(level) ? "  (designed)" : "");
+        out += formatLine("%5d %5zu %5zu %5zu | %9.0f %7.0f %9.0f | %12d %15d | %8.1f %%%s\n", level, geo.stars.size(),
+                          geo.rings.size(), links, d.mustMove, d.travel, d.crossings, lit, hiddenLit, 100 * worst,
+                          isFixedLevel(level) ? "  (designed)" : "");
     }
     out += "\naverages  must move  travel  crossings\n";
     for (const Stretch& s : curveStretches()) {
         const Difficulty d = averageDifficulty(curve, s.first, s.last);
-        out += format("%3d-%-3d   %9.2f  %6.1f  %9.2f\n", s.first, s.last, d.mustMove, d.travel, d.crossings);
+        out += formatLine("%3d-%-3d   %9.2f  %6.1f  %9.2f\n", s.first, s.last, d.mustMove, d.travel, d.crossings);
     }
     std::sort(designedChances.begin(), designedChances.end());
     out += "\nchance of uncovering a hidden star of a designed level by a random layout (sorted):";
-    for (double c : designedChances) out += format(" %.1f%%", 100 * c);
-    out += format("\nbound for generated levels: %.1f %%\n", 100 * kChanceBound);
-    out += format("generated levels uncovering a hidden star at the start: %d of %d\n", givingHidden, generated);
-    out += format("stars of generated levels lit at the start: %d of %d (%.1f %%; %.1f %% on average per level)\n",
-                  starsLit, stars, stars ? 100.0 * starsLit / stars : 0.0,
-                  generated ? 100.0 * litShares / generated : 0.0);
+    for (double c : designedChances) out += formatLine(" %.1f%%", 100 * c);
+    out += formatLine("\nbound for generated levels: %.1f %%\n", 100 * kChanceBound);
+    out += formatLine("generated levels uncovering a hidden star at the start: %d of %d\n", givingHidden, generated);
+    out += formatLine("stars of generated levels lit at the start: %d of %d (%.1f %%; %.1f %% on average per level)\n",
+                      starsLit, stars, stars ? 100.0 * starsLit / stars : 0.0,
+                      generated ? 100.0 * litShares / generated : 0.0);
     return out;
 }
 

@@ -8,15 +8,13 @@
 
 #include "catalogue_checks.h"
 #include "data/level_text.h"
-#include "level_writer.h"
-#include "shape_table.h"
+#include "levelgen/level_writer.h"
+#include "levelgen/shape_table.h"
 
 namespace levelgen {
 
 namespace {
 
-// Float, as the game holds them: 583.55f lies below 583.55.
-constexpr double kMinX = 51.0, kMaxX = 583.55, kMinY = 152.0, kMaxY = 792.0;
 // Readability: stars closer than this (level units) overlap on screen.
 constexpr double kMinStarGap = 30.0;
 // Ring starts closer than one ring width (level units) sit on top of each other.
@@ -85,7 +83,7 @@ void checkBounds(LevelUnderCheck& c) {
     for (int g : {kStarGroup, kRingGroup, kHiddenGroup}) {
         for (const auto* groups : {&c.def, &c.ans}) {
             for (const engine::Vec2& p : (*groups)[g]) {
-                if (p.x < kMinX || p.x > kMaxX || p.y < kMinY || p.y > kMaxY) {
+                if (!inSky(p)) {
                     c.problem("point out of bounds: " + pointText(p));
                 }
             }

@@ -7,6 +7,9 @@
 
 namespace levelgen {
 
+/// The seed the committed catalogue was made with; the sky of the day takes shapes from its plan.
+inline constexpr uint64_t kCatalogueSeed = 20261223;
+
 /// The shape of one level.
 struct LevelShape {
     int stars = 0;

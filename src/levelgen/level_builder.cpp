@@ -1,11 +1,12 @@
-#include "level_builder.h"
+#include "levelgen/level_builder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "level_rules.h"
-#include "level_writer.h"
+#include "levelgen/level_judge.h"
+#include "levelgen/level_rules.h"
+#include "levelgen/plain_trig.h"
 
 namespace levelgen {
 
@@ -47,7 +48,7 @@ engine::Vec2 toVec(P p) { return {static_cast<float>(p.x), static_cast<float>(p.
 
 // Direction of a segment as an angle in [0, 180) degrees.
 double direction(P a, P b) {
-    double d = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / kPi;
+    double d = plainAtan2(b.y - a.y, b.x - a.x) * 180.0 / kPi;
     if (d < 0) d += 180.0;
     if (d >= 180.0) d -= 180.0;
     return d;
@@ -186,7 +187,7 @@ bool spotUnderRing(const std::vector<P>& rings, int k, const std::vector<P>& tak
     for (int tries = 0; tries < 30; ++tries) {
         const double angle = rng.range(0, 2 * kPi);
         const double r = rng.range(0, 12);
-        const P p = rounded(rings[k] + P{std::cos(angle) * r, std::sin(angle) * r});
+        const P p = rounded(rings[k] + P{plainCos(angle) * r, plainSin(angle) * r});
         if (!farFrom(p, taken, gap)) continue;
         out = p;
         return true;
@@ -200,12 +201,8 @@ std::vector<engine::Vec2> vecs(const std::vector<P>& ps) {
     return out;
 }
 
-// Parses a draft the way the game will (judging window).
-LevelGeometry geometryOf(const LevelDraft& d) {
-    LevelGeometry geo;
-    geometryFromText(definitionText(d), answerText(d), kJudgeWidth, kJudgeHeight, geo);
-    return geo;
-}
+// A draft as the game will hold it (judging window).
+LevelGeometry geometryOf(const LevelDraft& d) { return geometryFromDraft(d, kJudgeWidth, kJudgeHeight); }
 
 // Chance that random layouts uncover each hidden star at `spots`, for the draft's links.
 std::vector<double> chanceAt(const LevelDraft& base, const std::vector<P>& spots, int samples) {
@@ -297,16 +294,6 @@ bool placeStarts(const std::vector<P>& rings, double progress, Rng& rng, LevelDr
 
 }  // namespace
 
-std::string definitionText(const LevelDraft& d) {
-    return formatPoints(d.stars) + "#" + formatPoints(d.starts) + "#" + formatPoints(d.hidden) + "#" +
-           formatLinks(d.links);
-}
-
-std::string answerText(const LevelDraft& d) {
-    return formatPoints(d.stars) + "#" + formatPoints(d.answer) + "#" + formatPoints(d.hidden) + "#" +
-           formatLinks(d.links);
-}
-
 bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& out) {
     const int realLinks = shape.links - (shape.selfLink ? 1 : 0);
     std::vector<std::pair<int, int>> edges = makeGraph(shape.rings, realLinks, rng);
@@ -393,16 +380,12 @@ bool buildLevel(const LevelShape& shape, double progress, Rng& rng, LevelDraft& 
     return placeStarts(rings, progress, rng, out);
 }
 
-std::string checkDraft(const LevelDraft& draft) {
-    const std::string def = definitionText(draft), ans = answerText(draft);
-    // Three window heights: the catalogue must hold on every phone.
-    for (float height : {480.0f, 568.0f, 693.0f}) {
-        LevelGeometry geo;
-        if (!geometryFromText(def, ans, kJudgeWidth, height, geo)) return "text does not read back";
-        if (!answerLightsAllWithMargin(geo)) return "answer leaves a star or hidden star without margin";
-        if (litAtStart(geo) > 0) return "start gives a star away";
+bool generateLevel(const LevelShape& shape, double progress, uint64_t seed, LevelDraft& out) {
+    Rng rng(seed);
+    for (int attempt = 0; attempt < kBuildAttempts; ++attempt) {
+        if (buildLevel(shape, progress, rng, out) && judgeLevel(out).empty()) return true;
     }
-    return {};
+    return false;
 }
 
 }  // namespace levelgen

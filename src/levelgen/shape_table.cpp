@@ -1,4 +1,4 @@
-#include "shape_table.h"
+#include "levelgen/shape_table.h"
 
 namespace levelgen {
 

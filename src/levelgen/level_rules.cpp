@@ -1,4 +1,4 @@
-#include "level_rules.h"
+#include "levelgen/level_rules.h"
 
 #include <cmath>
 #include <utility>
@@ -6,15 +6,13 @@
 #include "data/level_tables.h"
 #include "data/level_text.h"
 #include "data/link_test.h"
-#include "level_writer.h"
-#include "rng.h"
+#include "levelgen/level_writer.h"
+#include "levelgen/rng.h"
 
 namespace levelgen {
 
 namespace {
 
-// The catalogue's coordinate bounds, level units.
-constexpr double kSkyMinX = 51.0, kSkyMaxX = 583.55, kSkyMinY = 152.0, kSkyMaxY = 792.0;
 // The random layouts are the same for every level, so levels compare fairly.
 constexpr uint64_t kChanceSeed = 0x5EC12E75ull;
 
@@ -44,6 +42,8 @@ bool segmentsCross(const engine::Vec2& a, const engine::Vec2& b, const engine::V
 
 }  // namespace
 
+bool inSky(const engine::Vec2& p) { return p.x >= kSkyMinX && p.x <= kSkyMaxX && p.y >= kSkyMinY && p.y <= kSkyMaxY; }
+
 bool geometryFromText(const std::string& definition, const std::string& answer, float width, float height,
                       LevelGeometry& out) {
     LevelTables tables;
@@ -58,6 +58,23 @@ bool geometryFromText(const std::string& definition, const std::string& answer, 
     forEachDefinitionElement(definition, [&](int group, int, const std::string&) { written += group == kLinkGroup; });
     for (const SBallMove& r : out.rings) kept += r.links.size();
     return rewriteLevelText(definition) == definition && rewriteLevelText(answer) == answer && kept == written;
+}
+
+LevelGeometry geometryFromDraft(const LevelDraft& draft, float width, float height) {
+    // In the parser's order: the answer rings first, so links reach them too.
+    LevelTables tables;
+    const engine::Size win(width, height);
+    for (size_t k = 0; k < draft.answer.size(); ++k) {
+        tables.addAnswerRing(1, static_cast<int>(k), levelToScreen(draft.answer[k], win));
+    }
+    for (const engine::Vec2& p : draft.stars) tables.addStar(1, levelToScreen(p, win));
+    for (size_t k = 0; k < draft.starts.size(); ++k) {
+        tables.addRing(1, static_cast<int>(k), levelToScreen(draft.starts[k], win));
+    }
+    for (const engine::Vec2& p : draft.hidden) tables.addHiddenStar(1, levelToScreen(p, win));
+    for (const auto& [a, b] : draft.links)
+        tables.addLink(1, engine::Vec2(static_cast<float>(a), static_cast<float>(b)));
+    return {tables.stars(1), tables.rings(1), tables.hiddenStars(1), tables.answerRings(1)};
 }
 
 bool isLit(const engine::Vec2& p, const std::vector<SBallMove>& rings, float margin) {
@@ -76,15 +93,6 @@ bool isLit(const engine::Vec2& p, const std::vector<SBallMove>& rings, float mar
             return true;
         },
         margin);
-}
-
-bool answerLightsAllWithMargin(const LevelGeometry& level) {
-    for (const auto* points : {&level.stars, &level.hidden}) {
-        for (const engine::Vec2& p : *points) {
-            if (!isLit(p, level.answer, kMargin)) return false;
-        }
-    }
-    return true;
 }
 
 int litAtStart(const LevelGeometry& level) {

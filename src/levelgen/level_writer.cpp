@@ -1,4 +1,4 @@
-#include "level_writer.h"
+#include "levelgen/level_writer.h"
 
 #include <cstdio>
 

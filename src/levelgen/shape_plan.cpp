@@ -1,11 +1,11 @@
-#include "shape_plan.h"
+#include "levelgen/shape_plan.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "rng.h"
-#include "shape_table.h"
+#include "levelgen/rng.h"
+#include "levelgen/shape_table.h"
 
 namespace levelgen {
 

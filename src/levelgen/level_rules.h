@@ -10,6 +10,7 @@
 
 #include "data/ball_move.h"
 #include "engine/math.h"
+#include "levelgen/level_draft.h"
 
 namespace levelgen {
 
@@ -20,6 +21,9 @@ inline constexpr float kRingWidth = 40.0f;
 inline constexpr float kMargin = 1.0f;
 /// Window the rules are judged in (design units); the height only shifts every point alike.
 inline constexpr float kJudgeWidth = 320.0f, kJudgeHeight = 568.0f;
+/// The catalogue's bounds in level units, edges included: every star, ring and hidden star of a level lies inside,
+/// so it shows on the shortest window (3:4).
+inline constexpr double kSkyMinX = 51.0, kSkyMaxX = 583.55, kSkyMinY = 152.0, kSkyMaxY = 792.0;
 
 /// Random ring layouts measured per level for the chance of uncovering a hidden star.
 inline constexpr int kChanceSamples = 4000;
@@ -37,16 +41,22 @@ struct LevelGeometry {
     std::vector<SBallMove> answer;  // answer positions, with their links
 };
 
+/// Whether a point in level units lies within the sky's bounds, compared as the game holds it (583.55f lies below
+/// 583.55).
+bool inSky(const engine::Vec2& p);
+
 /// Reads one level with the game's parser for a window of `width` x `height` design units.
 /// False when the text is not exactly well formed or the game would drop one of its links.
 bool geometryFromText(const std::string& definition, const std::string& answer, float width, float height,
                       LevelGeometry& out);
 
+/// The geometry the game reads from a draft's text for a window of `width` x `height` design units, made without
+/// writing and reading the text: the same floats for positions on the 0.05 grid, which print and read back exactly.
+/// For the generator's many trial layouts; a finished level is judged through its text.
+LevelGeometry geometryFromDraft(const LevelDraft& draft, float width, float height);
+
 /// Whether `p` is lit by `rings` (the game's link test, ring width kRingWidth); `margin` as isDotLinked's.
 bool isLit(const engine::Vec2& p, const std::vector<SBallMove>& rings, float margin = 0.0f);
-
-/// Whether the answer lights every star and every hidden star at least kMargin inside.
-bool answerLightsAllWithMargin(const LevelGeometry& level);
 
 /// Stars and hidden stars that the start positions light or come within kMargin of lighting.
 int litAtStart(const LevelGeometry& level);

@@ -1,0 +1,46 @@
+#include "skies/sky_code.h"
+
+#include "levelgen/level_judge.h"
+#include "skies/sky_code_format.h"
+
+namespace skies {
+
+void SkyLevel::readInto(LevelTables& tables, int level, const engine::Size& win) const {
+    tables.readAnswer(level, answer, win);
+    tables.readDefinition(level, definition, win);
+}
+
+SkyDecoding decodeSkyCode(std::string_view code) {
+    SkyDecoding out;
+    levelgen::LevelDraft draft;
+    if (!unpackSkyCode(code, draft, out.reason)) return out;
+    out.reason = levelgen::judgeLevel(draft);
+    if (!out.reason.empty()) return out;
+    out.ok = true;
+    out.level = {levelgen::definitionText(draft), levelgen::answerText(draft)};
+    out.draft = draft;
+    return out;
+}
+
+SkyEncoding encodeSkyCode(const levelgen::LevelDraft& level) {
+    SkyEncoding out;
+    // Judged as given first, for reasons in the maker's own positions; then as the code holds it, since rounding
+    // may take a star out of an answer's margin.
+    out.reason = levelgen::judgeLevel(level);
+    if (!out.reason.empty()) return out;
+    std::string code;
+    if (!packSkyCode(level, code)) {
+        out.reason = "the level does not fit a sky code";
+        return out;
+    }
+    const SkyDecoding decoded = decodeSkyCode(code);
+    if (!decoded.ok) {
+        out.reason = decoded.reason;
+        return out;
+    }
+    out.ok = true;
+    out.code = code;
+    return out;
+}
+
+}  // namespace skies
