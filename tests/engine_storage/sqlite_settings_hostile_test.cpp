@@ -40,7 +40,7 @@ TEST_F(SqliteSettingsTest, StoreLockedAtStartTellsItsListenerWhatTheFileHeldAndW
         // Read at opening: there is nothing to reconcile, and no call.
         auto store = engine::openSqliteSettingsStore(tmp_);
         int calls = 0;
-        store->setFileOpenedListener([&](engine::SettingsStore&, const Values&) { ++calls; });
+        store->setFileOpenedListener([&](engine::SettingsStore&, engine::MemorySettingsStore&) { ++calls; });
         store->setIntegerForKey("Prize", 6);
         store->flush();
         store->setIntegerForKey("Prize", 5);
@@ -54,9 +54,9 @@ TEST_F(SqliteSettingsTest, StoreLockedAtStartTellsItsListenerWhatTheFileHeldAndW
     EXPECT_EQ(store->getIntegerForKey("LastLevel"), 0) << "the locked file cannot be read yet";
     int calls = 0;
     Values heard;
-    store->setFileOpenedListener([&](engine::SettingsStore& s, const Values& file) {
+    store->setFileOpenedListener([&](engine::SettingsStore& s, engine::MemorySettingsStore& file) {
         ++calls;
-        heard = file;
+        heard = file.values();
         EXPECT_EQ(&s, store.get());
         // Keys set before the file was read keep the value set; the rest is the file's.
         EXPECT_EQ(s.getIntegerForKey("LastLevel"), 1);

@@ -28,15 +28,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
+class MemorySettingsStore;
+
 class SettingsStore {
 public:
-    /// Stored text by key, as a file held it.
+    /// Stored text by key.
     using Values = std::map<std::string, std::string>;
     /// See setFileOpenedListener.
-    using FileOpenedListener = std::function<void(SettingsStore& store, const Values& fileValues)>;
+    using FileOpenedListener = std::function<void(SettingsStore& store, MemorySettingsStore& file)>;
 
     virtual ~SettingsStore() = default;
     /// The installed store (an in-memory one until a shell sets another).
@@ -59,7 +62,9 @@ public:
 
     /// A store that could not read its file when it was opened (locked by
     /// another program) reads it at a later flush. At that moment, once, the
-    /// listener is called with what the file held. The store then reads the
+    /// listener is called with what the file held, as a store of its own
+    /// (read with the same getters; writing to it changes nothing). `store`
+    /// then reads the
     /// file's values, except for keys set before: those keep the value set,
     /// since the store cannot know how they should combine; the listener
     /// reconciles them by setting what it wants kept. The flush that opened
@@ -72,6 +77,9 @@ public:
 
 class MemorySettingsStore : public SettingsStore {
 public:
+    MemorySettingsStore() = default;
+    /// A store holding `values` (stored text by key).
+    explicit MemorySettingsStore(Values values) : values_(std::move(values)) {}
     int getIntegerForKey(const std::string& key, int defaultValue = 0) override;
     void setIntegerForKey(const std::string& key, int value) override;
     bool getBoolForKey(const std::string& key, bool defaultValue = false) override;

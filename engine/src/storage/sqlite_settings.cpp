@@ -209,8 +209,9 @@ void SqliteSettingsStore::fileRead(Values loaded) {
     if (opening_ || !listener_) return;
     // A copy: the listener may replace itself.
     FileOpenedListener listener = listener_;
+    MemorySettingsStore file(std::move(loaded));
     inListener_ = true;
-    listener(*this, loaded);
+    listener(*this, file);
     inListener_ = false;
 }
 
