@@ -16,6 +16,7 @@
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "engine/file_utils.h"
+#include "engine/log.h"
 #include "engine/settings.h"
 #include "flat_json.h"
 
@@ -135,6 +136,42 @@ TEST_F(AnalyticsTest, DeviceIdFileThatIsAPipeDoesNotHangStartUp) {
     EXPECT_EQ(id.size(), 8u);
     EXPECT_EQ(analytics::getDeviceId(), id) << "kept for the run";
     EXPECT_TRUE(fs::is_fifo(pipe)) << "left alone";
+    engine::FileUtils::getInstance()->setWritablePath("");
+}
+
+// A link planted at a file's name in the data directory must not lead the
+// game to write (or truncate) what it points to, outside that directory.
+TEST_F(AnalyticsTest, FilesInTheDataDirectoryAreNeverWrittenThroughALink) {
+    const fs::path outside = dir / "outside" / "precious.txt";
+    fs::create_directories(outside.parent_path());
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    engine::FileUtils::getInstance()->setWritablePath(data.string());
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](engine::LogPriority priority, const std::string&, const std::string& line) {
+        if (priority >= engine::LogPriority::Warn) warnings.push_back(line);
+    });
+    for (const char* name : {"analytics_device_id", "analytics.jsonl"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(outside) << "0BADC0DE\n";
+        fs::create_symlink(outside, data / name);
+        warnings.clear();
+        if (std::string(name) == "analytics_device_id") {
+            const std::string id = analytics::getDeviceId();
+            EXPECT_NE(id, "0BADC0DE") << "not read through the link either";
+            EXPECT_EQ(id.size(), 8u);
+            EXPECT_EQ(analytics::getDeviceId(), id) << "kept for the run";
+        } else {
+            ::setenv("NOLVA_ANALYTICS_LOG", name, 1);
+            EXPECT_FALSE(analytics::installFromEnvironment());
+            EXPECT_EQ(analytics::getSink(), &sink);
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("symbolic link"), std::string::npos) << warnings[0];
+        EXPECT_TRUE(fs::is_symlink(data / name)) << "left alone";
+        EXPECT_EQ(lines(outside), std::vector<std::string>{"0BADC0DE"});
+    }
+    engine::setLogSink({});
     engine::FileUtils::getInstance()->setWritablePath("");
 }
 
