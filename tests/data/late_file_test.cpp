@@ -178,6 +178,27 @@ TEST_F(LateFileTest, ASwitchThePlayerFlippedKeepsTheChoiceTheOtherTakesTheFilesA
          {{"Sound", "false"}, {"Music", "1"}}});
 }
 
+TEST_F(LateFileTest, AFileFirstReadWhenTheStoreClosesIsMergedAllTheSame) {
+    startFresh();
+    seed([](engine::SettingsStore& s) {
+        s.setIntegerForKey("Prize", 50);
+        s.setIntegerForKey("LastLevel", 30);
+    });
+    stop();
+    {
+        settings_test::LockHolder lock(dataDir() + "/settings.sqlite");
+        ASSERT_TRUE(lock.held());
+        start(true);
+        win(data(), 1, 3);
+    }
+    // The game closes with the lock just gone: the store's last flush reads the file.
+    engine::SettingsStore::setInstance(nullptr);
+    restart();
+    EXPECT_EQ(store()->getIntegerForKey("Prize"), 51);
+    EXPECT_EQ(store()->getIntegerForKey("LastLevel"), 30);
+    EXPECT_EQ(store()->getIntegerForKey("levelStar1"), 3);
+}
+
 TEST_F(LateFileTest, TamperedValuesInAFileReadLateAreClampedWithALineEach) {
     std::vector<std::string> lines;
     engine::setLogSink([&](engine::LogPriority priority, const std::string&, const std::string& line) {
