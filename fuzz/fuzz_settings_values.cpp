@@ -1,8 +1,8 @@
 // Writes arbitrary bytes as stored values of the saved-progress keys straight
 // into a settings database, then opens it through the engine's SQLite store
 // and builds the progress object on it, the way the game starts on a store
-// someone has tampered with. Reading must never crash, and what the game
-// derives from odd values must stay within its rules.
+// someone has tampered with. Reading must never crash, and every number the
+// game reads must lie in its own domain, so no tampered key opens a gate.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -20,8 +20,8 @@ namespace {
 engine::HeadlessRunner* runner = nullptr;
 std::string dir;
 
-const char* const kKeys[] = {"Prize",     "LastLevel",  "CostStar",   "Sound",   "Music",
-                             "BestScore", "levelStar1", "levelStar2", "GemsTip1"};
+const char* const kKeys[] = {"Prize",     "LastLevel",  "CostStar",   "Sound",    "Music",
+                             "BestScore", "levelStar1", "levelStar2", "GemsTip1", "levelStar3"};
 
 void writeRaw(const std::string& file, const uint8_t* data, size_t size) {
     sqlite3* db = nullptr;
@@ -66,9 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UserData* user = UserData::getInstance();
     int mark = user->getLastUnlockLevel();
     if (mark < 1 || mark > user->getTotalLevel()) abort();
-    for (int spot = 1; spot <= 3; ++spot) (void)user->getLevelStar(spot);
-    (void)user->getTotalStar();
-    (void)user->getPrize();
+    for (int spot = 1; spot <= 3; ++spot) {
+        const int stars = user->getLevelStar(spot);
+        if (stars < 0 || stars > 3) abort();
+    }
+    if (user->getTotalStar() > 9) abort();
+    if (user->getPrize() < 0 || user->getPrize() > 110) abort();
+    if (user->getCostStar() < 0 || user->getCostStar() > 270 || user->getBestScore() < 0) abort();
     (void)user->getSound();
     (void)user->getMusic();
     (void)user->getTipsByLevel(1);

@@ -1,11 +1,9 @@
 #include "bridge/analytics.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
 #include <random>
 
+#include "engine/data_file.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -55,31 +53,28 @@ std::string newDeviceId() {
 }  // namespace
 
 // Drawn once per installation (the data directory) and kept in its file;
-// without a data directory, once per run.
+// without a data directory, or when the file cannot be kept, once per run.
 std::string getDeviceId() {
     static std::string knownDir, knownId;
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
     if (!knownId.empty() && dir == knownDir) return knownId;
     knownDir = dir;
     knownId.clear();
-    std::string file = dir.empty() ? "" : dir + "/" + kDeviceIdFile;
-    struct stat st {};
-    // A named pipe (or anything else odd) in its place would block start-up on opening it.
-    if (!file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ENGINE_LOGW(kTag, "%s is not a regular file; it is left alone and the device id lasts this run only",
-                    file.c_str());
-        file.clear();
-    }
-    if (!file.empty()) {
-        std::ifstream in(file);
-        std::string text;
-        if (in >> text && isDeviceId(text)) return knownId = text;
+    if (dir.empty()) return knownId = newDeviceId();
+    const std::string file = dir + "/" + kDeviceIdFile;
+    std::string text, why;
+    // Anything but a regular file there (a link, a pipe) is left alone: never read or written through.
+    const std::string odd = engine::oddFileKind(file);
+    if (odd.empty() && engine::readDataFile(file, text, 64)) {
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        if (isDeviceId(text)) return knownId = text;
     }
     knownId = newDeviceId();
-    if (!file.empty()) {
-        std::ofstream out(file, std::ios::trunc);
-        out << knownId << "\n";
-        if (!out.flush()) ENGINE_LOGW(kTag, "cannot keep the device id in %s", file.c_str());
+    if (!odd.empty()) {
+        ENGINE_LOGW(kTag, "%s is %s; it is left alone and the device id lasts this run only", file.c_str(),
+                    odd.c_str());
+    } else if (!engine::replaceDataFile(file, knownId + "\n", &why)) {
+        ENGINE_LOGW(kTag, "cannot keep the device id in %s (%s); it lasts this run only", file.c_str(), why.c_str());
     }
     return knownId;
 }

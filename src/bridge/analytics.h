@@ -51,12 +51,13 @@ std::unique_ptr<Sink> openJsonLinesSink(const std::string& path);
 
 /// When the environment variable NOLVA_ANALYTICS_LOG names a file, installs a
 /// JSON-lines sink writing to it (a relative name lands in the data
-/// directory, engine::FileUtils' writable path, when one is set) and returns
-/// true; otherwise leaves the sink alone.
+/// directory, engine::FileUtils' writable path, when one is set, and is never
+/// written through a link there) and returns true; otherwise leaves the sink alone.
 bool installFromEnvironment();
 
 void start(const std::string& appKey, const std::string& channel);
-/// The device id the service reports (stable per installation).
+/// The device id the service reports: stable per installation, kept in the
+/// data directory's "analytics_device_id" (replaced whole, never through a link).
 std::string getDeviceId();
 void setAccount(const std::string& accountId);
 void missionBegin(const std::string& mission);

@@ -1,11 +1,14 @@
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "bridge/analytics.h"
+#include "engine/data_file.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -78,35 +81,49 @@ public:
         line += ",\"price\":";
         appendJsonNumber(line, r.price);
         line += "}\n";
-        std::fwrite(line.data(), 1, line.size(), file_);
-        std::fflush(file_);  // a report is kept even if the game dies right after
+        // Flushed at once: a report is kept even if the game dies right after.
+        const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+        if ((std::fflush(file_) != 0 || !written) && !failureLogged_) {
+            failureLogged_ = true;  // a full disk or a file size limit: said once, the game goes on
+            ENGINE_LOGW(kTag, "cannot write to the analytics log; reports are dropped");
+        }
     }
 
 private:
     std::FILE* file_;
+    bool failureLogged_ = false;
 };
 
 std::unique_ptr<Sink> gInstalled;
 }  // namespace
 
-std::unique_ptr<Sink> openJsonLinesSink(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
+namespace {
+
+// A log in the data directory is never written through a link planted at
+// its name; a path named outright is used as it stands.
+std::unique_ptr<Sink> openSink(const std::string& path, bool inDataDirectory) {
+    std::string why;
+    std::FILE* file = inDataDirectory ? engine::openDataFileForAppend(path, &why) : std::fopen(path.c_str(), "ab");
     if (file == nullptr) {
-        ENGINE_LOGW(kTag, "cannot open analytics log %s", path.c_str());
+        ENGINE_LOGW(kTag, "cannot open analytics log %s (%s)", path.c_str(),
+                    inDataDirectory ? why.c_str() : std::strerror(errno));
         return nullptr;
     }
     return std::make_unique<JsonLinesSink>(file);
 }
+
+}  // namespace
+
+std::unique_ptr<Sink> openJsonLinesSink(const std::string& path) { return openSink(path, false); }
 
 bool installFromEnvironment() {
     const char* name = std::getenv("NOLVA_ANALYTICS_LOG");
     if (name == nullptr || *name == '\0') return false;
     std::string path = name;
     const std::string& dataDir = engine::FileUtils::getInstance()->getWritablePath();
-    if (path[0] != '/' && !dataDir.empty()) {
-        path = dataDir.back() == '/' ? dataDir + path : dataDir + "/" + path;
-    }
-    std::unique_ptr<Sink> sink = openJsonLinesSink(path);
+    const bool inDataDirectory = path[0] != '/' && !dataDir.empty();
+    if (inDataDirectory) path = dataDir.back() == '/' ? dataDir + path : dataDir + "/" + path;
+    std::unique_ptr<Sink> sink = openSink(path, inDataDirectory);
     if (!sink) return false;
     if (getSink() == gInstalled.get()) setSink(nullptr);
     gInstalled = std::move(sink);

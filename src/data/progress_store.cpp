@@ -2,55 +2,45 @@
 
 #include <algorithm>
 
-#include "data/format_int.h"
+#include "data/saved_numbers.h"
 #include "engine/settings.h"
 
 namespace {
 
-constexpr const char* kBestScoreKey = "BestScore";
-constexpr const char* kPrizeKey = "Prize";
-constexpr const char* kCostStarKey = "CostStar";
-constexpr const char* kLastLevelKey = "LastLevel";
-
 engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
-
-std::string levelStarKey(int spot) { return formatInt("levelStar%d", spot); }
-
-std::string gemsTipKey(int spot) { return formatInt("GemsTip%d", spot); }
 
 }  // namespace
 
-int readSavedInt(const std::string& key) { return std::clamp(store()->getIntegerForKey(key), kSavedMin, kSavedMax); }
-
 void ProgressStore::load() {
-    bestScore_ = readSavedInt(kBestScoreKey);
-    prize_ = readSavedInt(kPrizeKey);
-    costStar_ = readSavedInt(kCostStarKey);
+    bestScore_ = readSavedNumber(savedNumber(Saved::BestScore));
+    prize_ = readSavedNumber(savedNumber(Saved::Prize));
+    costStar_ = readSavedNumber(savedNumber(Saved::CostStar));
 }
 
-int ProgressStore::levelStar(int spot) const { return readSavedInt(levelStarKey(spot)); }
+int ProgressStore::levelStar(int spot) const { return readSavedNumber(levelStarNumber(spot)); }
 
 bool ProgressStore::saveLevelStar(int spot, int stars) {
-    const std::string key = levelStarKey(spot);
-    if (stars <= readSavedInt(key)) return false;
+    if (stars <= levelStar(spot)) return false;
     const bool gem = stars == 3;
     if (gem) {
-        ++prize_;
+        prize_ = withinDomain(savedNumber(Saved::Prize), prize_ + 1);
         store()->setIntegerForKey(kPrizeKey, prize_);
+        // Recorded before the flush: the flush may be the one that reads a late file.
+        session_.raisedToThree.insert(spot);
     }
-    store()->setIntegerForKey(key, stars);
+    store()->setIntegerForKey(levelStarKey(spot), stars);
     store()->flush();
     return gem;
 }
 
 int ProgressStore::lastLevel() {
-    int last = readSavedInt(kLastLevelKey);
+    int last = store()->getIntegerForKey(kLastLevelKey);
     if (last < 1) {
         last = 1;
         store()->setIntegerForKey(kLastLevelKey, last);
         store()->flush();
     }
-    return last;
+    return withinDomain(savedNumber(Saved::LastLevel), last);
 }
 
 void ProgressStore::raiseLastLevel(int spot, int current) {
@@ -64,14 +54,15 @@ bool ProgressStore::answerBought(int spot) const { return store()->getBoolForKey
 void ProgressStore::buyAnswer(int spot, int price) {
     const std::string key = gemsTipKey(spot);
     if (store()->getBoolForKey(key)) return;
-    prize_ -= price;
+    prize_ = withinDomain(savedNumber(Saved::Prize), prize_ - price);
     store()->setIntegerForKey(kPrizeKey, prize_);
     store()->setBoolForKey(key, true);
+    session_.answersBought[spot] = price;
     store()->flush();
 }
 
 void ProgressStore::addCostStar(int delta) {
-    costStar_ += delta;
+    costStar_ = withinDomain(savedNumber(Saved::CostStar), costStar_ + delta);
     store()->setIntegerForKey(kCostStarKey, costStar_);
     store()->flush();
 }
@@ -81,4 +72,10 @@ void ProgressStore::keepBestScore(int score) {
     bestScore_ = score;
     store()->setIntegerForKey(kBestScoreKey, bestScore_);
     store()->flush();
+}
+
+void ProgressStore::mergeFile(engine::SettingsStore& target, engine::MemorySettingsStore& file) {
+    mergeProgress(target, file, session_);
+    // Merged once: what the session did is in the store now.
+    session_ = {};
 }

@@ -1,12 +1,13 @@
 #include "data/sound_switches.h"
 
+#include <utility>
+
+#include "data/saved_numbers.h"
 #include "engine/audio.h"
 #include "engine/settings.h"
 
 namespace {
 
-constexpr const char* kSoundKey = "Sound";
-constexpr const char* kMusicKey = "Music";
 constexpr const char* kBackgroundMusic = "background.mp3";
 
 void saveBool(const char* key, bool value) {
@@ -25,12 +26,22 @@ void SoundSwitches::load() {
 
 void SoundSwitches::setSound(bool on) {
     soundOff_ = !on;
+    soundFlipped_ = true;
     saveBool(kSoundKey, !on);
 }
 
 void SoundSwitches::setMusic(bool on) {
     musicOff_ = !on;
+    musicFlipped_ = true;
     saveBool(kMusicKey, !on);
+}
+
+void SoundSwitches::mergeFile(engine::SettingsStore& store, engine::MemorySettingsStore& file) const {
+    for (auto [key, flipped] : {std::pair{kSoundKey, soundFlipped_}, std::pair{kMusicKey, musicFlipped_}}) {
+        if (flipped) continue;
+        const bool off = file.getBoolForKey(key);
+        if (store.getBoolForKey(key) != off) store.setBoolForKey(key, off);
+    }
 }
 
 void SoundSwitches::playBackground(int mode) const {

@@ -5,6 +5,11 @@
 
 #include <string>
 
+namespace engine {
+class SettingsStore;
+class MemorySettingsStore;
+}  // namespace engine
+
 class SoundSwitches {
 public:
     /// Reads "Sound" and "Music".
@@ -22,7 +27,13 @@ public:
     /// Plays an effect once (no loop, pitch 1, pan 0, gain 1), only while sound is on.
     void playEffect(const std::string& file) const;
 
+    /// A settings file read late: a switch the player flipped this session
+    /// keeps the player's choice, the other takes the file's. Mirrors are not reloaded.
+    void mergeFile(engine::SettingsStore& store, engine::MemorySettingsStore& file) const;
+
 private:
     bool soundOff_ = false;
     bool musicOff_ = false;
+    bool soundFlipped_ = false;
+    bool musicFlipped_ = false;
 };

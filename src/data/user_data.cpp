@@ -5,8 +5,11 @@
 
 #include "data/level_catalogue.h"
 #include "data/level_text.h"
+#include "data/saved_numbers.h"
 #include "data/spot_table.h"
 #include "engine/director.h"
+#include "engine/log.h"
+#include "engine/settings.h"
 
 namespace {
 
@@ -27,6 +30,13 @@ void UserData::resetInstance() {
 }
 
 UserData::UserData() {
+    // Set before anything is read: a settings file read late during construction is merged here too.
+    instance = this;
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setFileOpenedListener([](engine::SettingsStore& s, engine::MemorySettingsStore& file) {
+        if (instance) instance->mergeLateFile(s, file);
+    });
+    clampSavedNumbers(*store);
     progress.load();
     sound.load();
     star = 0;
@@ -34,6 +44,22 @@ UserData::UserData() {
     level = 0;
     initMapData();
     initLevelMap();
+}
+
+// A store locked at start is read at last: the session's progress and the
+// file's are merged, and every copy of a saved value is read again (the map
+// reads the spot table when it is next shown).
+void UserData::mergeLateFile(engine::SettingsStore& store, engine::MemorySettingsStore& file) {
+    ENGINE_LOGI("UserData", "the settings file could be read at last; this session's progress is merged into it");
+    progress.mergeFile(store, file);
+    sound.mergeFile(store, file);
+    // A store being closed at exit is no longer the one the game reads.
+    if (&store != engine::SettingsStore::getInstance()) return;
+    progress.load();
+    const bool musicWasOn = sound.musicOn();
+    sound.load();
+    if (sound.musicOn() != musicWasOn) playBgMusic(1);
+    for (auto& [spot, item] : levelMenuMap) fillMenuItem(item, spot);
 }
 
 // --- current spot and stars ---------------------------------------------------

@@ -9,7 +9,10 @@
 // Progress is kept by spot number, level data by true level.
 //
 // Made on the first getInstance() call, after the window exists (parsing
-// converts level coordinates with the window size). Main thread only.
+// converts level coordinates with the window size). Saved numbers out of
+// their domains are clamped then (saved_numbers.h). A settings file that
+// was locked at start and is read late is merged with the session's progress
+// (progress_merge.h) and every copy held here is read again. Main thread only.
 #pragma once
 
 #include <map>
@@ -22,6 +25,11 @@
 #include "data/progress_store.h"
 #include "data/sound_switches.h"
 #include "engine/math.h"
+
+namespace engine {
+class SettingsStore;
+class MemorySettingsStore;
+}  // namespace engine
 
 class UserData {
 public:
@@ -160,6 +168,7 @@ private:
     static UserData* instance;
 
     void fillMenuItem(SMenuItem& item, int spot);
+    void mergeLateFile(engine::SettingsStore& store, engine::MemorySettingsStore& file);
 
     ProgressStore progress;
     SoundSwitches sound;

@@ -16,6 +16,7 @@
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "engine/file_utils.h"
+#include "engine/log.h"
 #include "engine/settings.h"
 #include "flat_json.h"
 
@@ -135,6 +136,41 @@ TEST_F(AnalyticsTest, DeviceIdFileThatIsAPipeDoesNotHangStartUp) {
     EXPECT_EQ(id.size(), 8u);
     EXPECT_EQ(analytics::getDeviceId(), id) << "kept for the run";
     EXPECT_TRUE(fs::is_fifo(pipe)) << "left alone";
+    engine::FileUtils::getInstance()->setWritablePath("");
+}
+
+// A link planted at a file's name in the data directory must not lead the
+// game to write (or truncate) what it points to, outside that directory.
+TEST_F(AnalyticsTest, FilesInTheDataDirectoryAreNeverWrittenThroughALink) {
+    const fs::path outside = dir / "outside" / "precious.txt";
+    fs::create_directories(outside.parent_path());
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    engine::FileUtils::getInstance()->setWritablePath(data.string());
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](engine::LogPriority priority, const std::string&, const std::string& line) {
+        if (priority >= engine::LogPriority::Warn) warnings.push_back(line);
+    });
+    for (const char* name : {"analytics_device_id", "analytics.jsonl"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(outside) << "someone's notes\n";
+        fs::create_symlink(outside, data / name);
+        warnings.clear();
+        if (std::string(name) == "analytics_device_id") {
+            const std::string id = analytics::getDeviceId();
+            EXPECT_EQ(id.size(), 8u);
+            EXPECT_EQ(analytics::getDeviceId(), id) << "kept for the run";
+        } else {
+            ::setenv("NOLVA_ANALYTICS_LOG", name, 1);
+            EXPECT_FALSE(analytics::installFromEnvironment());
+            EXPECT_EQ(analytics::getSink(), &sink);
+        }
+        EXPECT_EQ(lines(outside), std::vector<std::string>{"someone's notes"});
+        EXPECT_TRUE(fs::is_symlink(data / name)) << "left alone";
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("symbolic link"), std::string::npos) << warnings[0];
+    }
+    engine::setLogSink({});
     engine::FileUtils::getInstance()->setWritablePath("");
 }
 

@@ -15,6 +15,29 @@
 #include "engine/settings.h"
 #include "headless_runner.h"
 
+namespace data_test {
+
+/// What the play field does when the done button is pressed on `spot`.
+inline void win(UserData& d, int spot, int stars) {
+    d.setStar(stars);
+    d.setLevelStar(spot);
+    d.setLastUnlockLevel(spot + 1);
+    d.setLevel(spot + 1);
+}
+
+/// What the unlock dialog does when gate `gate` opens.
+inline void openGate(UserData& d, int gate) {
+    const int need = d.getLevelMenuItemByLevel(gate).needStar;
+    const int cost = d.getCostStar();
+    d.setLevel(gate + 1);
+    d.setLastUnlockLevel(gate + 1);
+    d.updateMapLevelMenu(gate - 1);
+    d.updateMapLevelMenu(gate);
+    d.setCostStar(need - cost);
+}
+
+}  // namespace data_test
+
 class DataTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -65,6 +88,8 @@ protected:
     UserData& data() { return *UserData::getInstance(); }
     engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
     engine::HeadlessRunner& runner() { return *runner_; }
+    /// The SQLite store's folder ("" before the first start on SQLite).
+    const std::string& dataDir() const { return dir_; }
 
 private:
     std::unique_ptr<engine::HeadlessRunner> runner_;

@@ -2,35 +2,18 @@
 // gems, answers and gates save, and that it is all there after a relaunch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "data_fixture.h"
+#include "engine/log.h"
 
-namespace {
-
-// What the play field does when the done button is pressed on `spot`.
-void win(UserData& d, int spot, int stars) {
-    d.setStar(stars);
-    d.setLevelStar(spot);
-    d.setLastUnlockLevel(spot + 1);
-    d.setLevel(spot + 1);
-}
-
-// What the unlock dialog does when gate `gate` opens.
-void openGate(UserData& d, int gate) {
-    const int need = d.getLevelMenuItemByLevel(gate).needStar;
-    const int cost = d.getCostStar();
-    d.setLevel(gate + 1);
-    d.setLastUnlockLevel(gate + 1);
-    d.updateMapLevelMenu(gate - 1);
-    d.updateMapLevelMenu(gate);
-    d.setCostStar(need - cost);
-}
-
-}  // namespace
+using data_test::openGate;
+using data_test::win;
 
 class ProgressTest : public DataTest {
 protected:
@@ -202,61 +185,100 @@ TEST_F(ProgressTest, SpotsMapToCatalogueLevels) {
     for (int level = 1; level <= 110; ++level) EXPECT_EQ(seen[level], 1) << level;
 }
 
-TEST_F(ProgressTest, SavedNumbersReadWithinBoundsSoNoSumOrStepOverflows) {
-    // Odd values left in the store read clamped to [-1,000,000, 1,000,000]; what the
-    // game writes itself reads unchanged (a negative gem count stays negative).
+TEST_F(ProgressTest, SavedNumbersAreClampedIntoTheirDomainsOnceWithALineAndSavedBack) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
-    const struct {
+    using KeyValues = std::vector<std::pair<std::string, int>>;
+    struct Case {
         const char* what;
-        std::vector<std::pair<const char*, int>> stored;
+        KeyValues stored;
+        KeyValues afterStart;  // what the store holds once the game has started on it
         std::function<void(UserData&)> check;
-    } cases[] = {
-        {"star total over huge saved stars",
-         {{"LastLevel", 3}, {"levelStar1", kMax}, {"levelStar2", kMax}},
-         [](UserData& d) { EXPECT_EQ(d.getTotalStar(), 2000000); }},
-        {"a gem won on a huge gem count",
-         {{"Prize", kMax}},
+    };
+    const Case cases[] = {
+        {"huge saved stars open no gate",
+         {{"LastLevel", 22}, {"levelStar1", kMax}, {"levelStar2", -1}},
+         {{"LastLevel", 22}, {"levelStar1", 3}, {"levelStar2", 0}},
          [](UserData& d) {
-             EXPECT_EQ(d.getPrize(), 1000000);
-             win(d, 1, 3);
-             EXPECT_EQ(d.getPrize(), 1000001);
+             EXPECT_EQ(d.getLevelStar(1), 3);
+             EXPECT_EQ(d.getTotalStar(), 3);
+             EXPECT_LT(d.getTotalStar(), d.getLevelNeedStar(22));
          }},
-        {"a gate opened on a hugely negative cost",
-         {{"LastLevel", 11}, {"CostStar", kMin}},
+        {"gems: at most one per level",
+         {{"Prize", kMax}},
+         {{"Prize", 110}},
          [](UserData& d) {
-             EXPECT_EQ(d.getCostStar(), -1000000);
+             win(d, 1, 3);
+             EXPECT_EQ(d.getPrize(), 110);
+         }},
+        {"a negative gem count", {{"Prize", -5}}, {{"Prize", 0}}, [](UserData& d) { EXPECT_EQ(d.getPrize(), 0); }},
+        {"gate costs within the last gate's need",
+         {{"LastLevel", 11}, {"CostStar", kMin}},
+         {{"LastLevel", 11}, {"CostStar", 0}},
+         [](UserData& d) {
+             EXPECT_EQ(d.getCostStar(), 0);
              openGate(d, 11);
              EXPECT_EQ(d.getCostStar(), 26);
          }},
-        {"a negative gem count", {{"Prize", -5}}, [](UserData& d) { EXPECT_EQ(d.getPrize(), -5); }},
-        {"values at and beyond the bounds",
-         {{"BestScore", 1000001}, {"levelStar1", 1000000}, {"levelStar2", -1000001}, {"LastLevel", 3}},
-         [](UserData& d) {
-             EXPECT_EQ(d.getBestScore(), 1000000);
-             EXPECT_EQ(d.getLevelStar(1), 1000000);
-             EXPECT_EQ(d.getLevelStar(2), -1000000);
-         }},
-        {"an unlock mark far below one is still repaired",
-         {{"LastLevel", kMin}},
-         [this](UserData& d) {
-             EXPECT_EQ(d.getLastUnlockLevel(), 1);
-             EXPECT_EQ(store()->getIntegerForKey("LastLevel"), 1);
-         }},
-        {"an unlock mark far above the map reads as its last spot",
+        {"a gate cost above the last gate's", {{"CostStar", 271}}, {{"CostStar", 270}}, nullptr},
+        {"an unlock mark far above the map",
          {{"LastLevel", kMax}},
+         {{"LastLevel", 121}},
          [](UserData& d) {
              EXPECT_EQ(d.getLastUnlockLevel(), 120);
              EXPECT_EQ(d.getLevelMenuItemByLevel(119).itemID, 4);
          }},
+        {"an unlock mark far below one",
+         {{"LastLevel", kMin}},
+         {{"LastLevel", 1}},
+         [](UserData& d) { EXPECT_EQ(d.getLastUnlockLevel(), 1); }},
+        {"a negative best score reads 0 and is left in the store",
+         {{"BestScore", -7}},
+         {{"BestScore", -7}},
+         [](UserData& d) { EXPECT_EQ(d.getBestScore(), 0); }},
+        {"values the game writes stay as they are",
+         {{"LastLevel", 121}, {"levelStar120", 3}, {"Prize", 110}, {"CostStar", 270}, {"BestScore", kMax}},
+         {{"LastLevel", 121}, {"levelStar120", 3}, {"Prize", 110}, {"CostStar", 270}, {"BestScore", kMax}},
+         [](UserData& d) { EXPECT_EQ(d.getBestScore(), std::numeric_limits<int>::max()); }},
     };
-    for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](engine::LogPriority priority, const std::string&, const std::string& line) {
+        if (priority >= engine::LogPriority::Warn) lines.push_back(line);
+    });
+    // Lines naming `key`, and lines in all.
+    auto linesNaming = [&](const std::string& key) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find('"' + key + '"') != std::string::npos; });
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startFresh();
         seed([&](engine::SettingsStore& s) {
             for (const auto& [key, value] : c.stored) s.setIntegerForKey(key, value);
         });
-        c.check(data());
+        lines.clear();
+        UserData& d = data();
+        size_t outside = 0;
+        for (size_t i = 0; i < c.stored.size(); ++i) {
+            const auto& [key, value] = c.stored[i];
+            EXPECT_EQ(store()->getIntegerForKey(key), c.afterStart[i].second) << key;
+            const bool clamped = key == "BestScore" ? value < 0 : value != c.afterStart[i].second;
+            EXPECT_EQ(linesNaming(key), clamped ? 1 : 0) << key;
+            outside += clamped;
+        }
+        EXPECT_EQ(lines.size(), outside) << "one line per key outside its domain";
+        if (c.check) c.check(d);
+
+        // Clamped once: the next start finds them within their domains.
+        lines.clear();
+        restart();
+        data();
+        for (const auto& [key, value] : c.stored) {
+            if (key != "BestScore") {
+                EXPECT_EQ(linesNaming(key), 0) << key;
+            }
+        }
     }
+    engine::setLogSink({});
 }
 
 TEST(ProgressFlushTest, EveryWriteIsFlushedAtOnce) {

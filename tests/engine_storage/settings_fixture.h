@@ -1,15 +1,22 @@
 // A fresh temp folder per test for the SQLite settings store, with the
-// store's warnings and errors captured.
+// store's warnings and errors captured, and a way to run part of a test in a
+// child process (to survive a hang, or to live under limits of its own).
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -54,5 +61,31 @@ protected:
     fs::path tmp_;
     std::vector<std::string> problems_;
 };
+
+// Runs `body` in a child process; its exit status, or -1 when it was still
+// running after `seconds` (then it is killed). The child ends with _exit, so
+// nothing of the parent's is torn down twice.
+inline int exitStatusWithin(int seconds, const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) _exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes file permissions bind this process: root, which tests often run
+// as, writes through any mode, so it becomes "nobody". False when it cannot.
+inline bool dropRoot() {
+    if (geteuid() != 0) return true;
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
 
 }  // namespace settings_test

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,9 @@ TEST_F(SqliteSettingsTest, FlushedValuesSurviveReopenInANewNestedFolder) {
     EXPECT_TRUE(fs::is_regular_file(dir / "settings.sqlite"));
     EXPECT_FALSE(fs::exists(dir / "settings.sqlite-journal"));
 
-    auto store = engine::openSqliteSettingsStore(dir);
+    // The folder may be reached through a link (moved to another disk, say).
+    fs::create_symlink(dir, tmp_ / "linked");
+    auto store = engine::openSqliteSettingsStore((tmp_ / "linked").string());
     EXPECT_EQ(store->getIntegerForKey("LastLevel"), 13);
     EXPECT_EQ(store->getIntegerForKey("Min"), INT_MIN);
     EXPECT_EQ(store->getIntegerForKey("Max"), INT_MAX);
@@ -100,6 +104,38 @@ TEST_F(SqliteSettingsTest, KeysWithQuotesAndOddCharactersStayApart) {
     EXPECT_EQ(sqlite3_column_int(count, 0), static_cast<int>(keys.size()));
     sqlite3_finalize(count);
     sqlite3_close(db);
+}
+
+TEST_F(SqliteSettingsTest, StringValuesReadBackByteForByteOnEveryBackEnd) {
+    std::string draft = "name: \"Orion's belt\"\nrings: (1,2) (3,4)\n\ttab, 'quotes', ✦ ★ — 星\r\n";
+    while (draft.size() < 6000) draft += draft;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<engine::SettingsStore>()> open;
+    };
+    const std::vector<Case> cases = {
+        {"memory", [] { return std::make_unique<engine::MemorySettingsStore>(); }},
+        {"sqlite", [this] { return engine::openSqliteSettingsStore(tmp_); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = c.open();
+        EXPECT_EQ(store->getStringForKey("Draft"), "");
+        EXPECT_EQ(store->getStringForKey("Draft", "none"), "none");
+        store->setStringForKey("Draft", draft);
+        store->setStringForKey("Empty", "");
+        store->setStringForKey("Number", " 12 ");
+        store->setIntegerForKey("Prize", 7);
+        store->setBoolForKey("Music", true);
+        store->flush();
+        if (std::string(c.name) == "sqlite") store = c.open();
+        EXPECT_EQ(store->getStringForKey("Draft"), draft);
+        EXPECT_EQ(store->getStringForKey("Empty", "none"), "") << "an empty text is not a missing one";
+        // One text per key, whatever wrote it.
+        EXPECT_EQ(store->getIntegerForKey("Number"), 12);
+        EXPECT_EQ(store->getStringForKey("Prize"), "7");
+        EXPECT_EQ(store->getStringForKey("Music"), "true");
+    }
 }
 
 // Stored text written by hand, as another version or a damaged write could leave it.

@@ -23,8 +23,16 @@ std::string makeTempDir() {
     return dir ? dir : "";
 }
 
+// A few kilobytes of text that names its step, as an editor's unfinished sky would be.
+std::string draftOf(int step) {
+    std::string text = "step " + std::to_string(step) + "\n";
+    while (text.size() < 3000) text += "ring (12,34) link \"a\" -> 'b'\n";
+    return text;
+}
+
 // The child: the writes a player's session makes (wins, gems, answers,
-// switches), one flush per step, each acknowledged on the pipe afterwards.
+// switches, a draft of a sky), one flush per step, each acknowledged on the
+// pipe afterwards.
 [[noreturn]] void writeProgressForever(const std::string& dir, int ackFd, int start) {
     auto store = engine::openSqliteSettingsStore(dir);
     for (int step = start;; ++step) {
@@ -33,6 +41,7 @@ std::string makeTempDir() {
         store->setBoolForKey("GemsTip" + std::to_string(step), true);
         store->setBoolForKey("Sound", step % 2 == 1);
         store->setIntegerForKey("LastLevel", step);
+        store->setStringForKey("Draft", draftOf(step));
         store->flush();
         if (write(ackFd, &step, sizeof step) != sizeof step) _exit(2);
     }
@@ -95,6 +104,9 @@ TEST(StoreKill, FlushedProgressSurvivesSigkill) {
         ASSERT_GE(prize, acknowledged) << "run " << run;
         ASSERT_LE(prize, acknowledged + 1) << "run " << run;
         ASSERT_GE(store->getIntegerForKey("LastLevel"), acknowledged) << "run " << run;
+        if (prize > 0) {
+            ASSERT_EQ(store->getStringForKey("Draft"), draftOf(prize)) << "run " << run;
+        }
         for (int s = std::max(1, acknowledged - 5); s <= acknowledged; ++s) {
             ASSERT_TRUE(store->getBoolForKey("GemsTip" + std::to_string(s))) << "run " << run << " step " << s;
             ASSERT_EQ(store->getIntegerForKey("levelStar" + std::to_string(s % 120 + 1)), 3);

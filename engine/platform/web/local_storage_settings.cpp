@@ -56,6 +56,12 @@ public:
         return read(key, text) ? settings_text::toBool(text, defaultValue) : defaultValue;
     }
     void setBoolForKey(const std::string& key, bool value) override { write(key, settings_text::fromBool(value)); }
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) override {
+        std::string text;
+        return read(key, text) ? text : defaultValue;
+    }
+    void setStringForKey(const std::string& key, const std::string& value) override { write(key, value); }
+    size_t unsavedCount() const override { return pending_.size(); }
 
     void flush() override {
         for (auto it = pending_.begin(); it != pending_.end();) {

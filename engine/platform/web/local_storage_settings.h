@@ -1,8 +1,9 @@
 // The settings store of the browser build: the page's localStorage, under
 // keys "<prefix>/<key>". localStorage is synchronous, so a value is in the
 // browser's store when the write returns; flush() retries writes the browser
-// refused (storage full or switched off), which stay in memory meanwhile.
-// Stored text reads as on the desktop (engine/src/storage/value_text.h).
+// refused (storage full or switched off), which stay in memory meanwhile
+// and are counted as unsaved. Stored text reads as on the desktop
+// (engine/src/storage/value_text.h); strings are kept as UTF-8 text.
 #pragma once
 
 #include <memory>

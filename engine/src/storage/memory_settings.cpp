@@ -50,4 +50,11 @@ void MemorySettingsStore::setBoolForKey(const std::string& key, bool value) {
     values_[key] = settings_text::fromBool(value);
 }
 
+std::string MemorySettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void MemorySettingsStore::setStringForKey(const std::string& key, const std::string& value) { values_[key] = value; }
+
 }  // namespace engine

@@ -3,21 +3,22 @@
 // write failed stays marked, so it is written at the next flush, and the game
 // plays on the cached value meanwhile. A store that could not be opened (the
 // file locked by another program, the folder missing) is opened again at each
-// flush, so nothing played in the meantime is lost.
+// flush, so nothing played in the meantime is lost; what to make of values
+// set before the file could be read is the listener's to say.
 #include <sqlite3.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "storage/value_text.h"
@@ -60,29 +61,13 @@ fs::path asideName(const fs::path& file) {
     return name;
 }
 
-// What `path` is when it exists and is not a regular file ("" otherwise).
-// Opening a named pipe would block start-up until someone writes to it.
-std::string oddFileKind(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
-    if (S_ISFIFO(st.st_mode)) return "a named pipe";
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-    return "not a regular file";
-}
-
 // True for a missing or empty file and for one that starts as SQLite files do.
 bool hasDatabaseHeader(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec) || fs::file_size(file, ec) == 0) return true;
     static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    char header[16] = {};
-    std::ifstream in(file, std::ios::binary);
+    std::string header;
     // Unreadable files are left to SQLite, which reports why.
-    if (!in) return true;
-    in.read(header, sizeof header);
-    return in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0;
+    if (!readDataFile(file.string(), header, sizeof kMagic)) return true;
+    return header.empty() || (header.size() == sizeof kMagic && std::memcmp(header.data(), kMagic, sizeof kMagic) == 0);
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -99,33 +84,43 @@ public:
     void setIntegerForKey(const std::string& key, int value) override;
     bool getBoolForKey(const std::string& key, bool defaultValue) override;
     void setBoolForKey(const std::string& key, bool value) override;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) override;
+    void setStringForKey(const std::string& key, const std::string& value) override;
     void flush() override;
+    size_t unsavedCount() const override { return unsaved_.size(); }
+    void setFileOpenedListener(FileOpenedListener listener) override { listener_ = std::move(listener); }
 
 private:
     // Corrupt: damaged or not a database; Foreign: a database whose tables are not ours.
     enum class OpenResult { Ok, Corrupt, Foreign, Failed };
 
     bool tryOpen(int waitMs);
-    OpenResult openDatabase(int waitMs, std::map<std::string, std::string>& loaded);
+    OpenResult openDatabase(int waitMs, bool folderReadOnly, Values& loaded);
     OpenResult failed(int rc, const std::string& what);
-    bool hasOurShape(int& rc);
+    bool hasOurShape(int& rc, bool& hasTable);
     bool moveAside();
     void closeDatabase();
     bool exec(const char* sql, int* rcOut = nullptr);
+    void fileRead(Values loaded);
     void set(const std::string& key, std::string text);
     bool writeRow(const std::string& key);
     void openFailed(const std::string& why);
     void writeFailed(const char* what, int rc);
 
     fs::path directory_;
-    fs::path file_;
+    fs::path file_;      // as named, for messages
+    fs::path openPath_;  // the folder's links resolved: SQLite refuses links anywhere in the path it opens
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    std::map<std::string, std::string> cache_;
+    Values cache_;
     std::set<std::string> unsaved_;  // set since the last commit that wrote them
-    bool fileRead_ = false;          // the file's values have been read once
-    std::string openProblem_;        // why the file is not open ("" once it is)
-    std::string lastFailure_;        // the last reason a write failed
+    FileOpenedListener listener_;
+    bool opening_ = true;    // in the constructor: nothing was set yet
+    bool fileRead_ = false;  // the file's values are in the cache (or there is no file to read)
+    bool readOnly_ = false;  // a read-only file or folder: nothing is written this session
+    bool inListener_ = false;
+    std::string openProblem_;  // why the file is not open ("" once it is)
+    std::string lastFailure_;  // the last reason a write failed
     bool openFailureLogged_ = false;
     bool writeFailureLogged_ = false;
 };
@@ -133,57 +128,58 @@ private:
 SqliteSettingsStore::SqliteSettingsStore(const std::string& directory)
     : directory_(directory), file_(fs::path(directory) / kFileName) {
     tryOpen(kOpenWaitMs);
+    opening_ = false;
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
     // Writes not flushed yet are still worth keeping.
     flush();
     if (!unsaved_.empty()) {
-        const std::string& why = db_ ? lastFailure_ : openProblem_;
+        const std::string why = readOnly_ ? "read-only" : db_ ? lastFailure_ : openProblem_;
         ENGINE_LOGE(kTag, "%zu setting value%s could not be saved to %s (%s) and are lost", unsaved_.size(),
                     unsaved_.size() == 1 ? "" : "s", file_.c_str(), why.empty() ? "not written" : why.c_str());
     }
     closeDatabase();
 }
 
-// Opens the file and reads it into the cache; values set meanwhile win over
-// the file's, since they are the newer ones. Each problem is logged once,
+// Opens the file and reads it into the cache. Each problem is logged once,
 // not at every retry.
-namespace {
-
-// Both are whole numbers and the file's is the larger.
-bool keepsFileNumber(const std::string& inFile, const std::string& kept) {
-    const int sentinel = std::numeric_limits<int>::min();
-    const int file = settings_text::toInt(inFile, sentinel), mine = settings_text::toInt(kept, sentinel);
-    return file != sentinel && mine != sentinel && file > mine;
-}
-
-}  // namespace
-
 bool SqliteSettingsStore::tryOpen(int waitMs) {
     std::error_code ec;
     fs::create_directories(directory_, ec);
-    if (ec || !fs::is_directory(directory_, ec)) {
+    fs::path folder;
+    if (!ec && fs::is_directory(directory_, ec)) folder = fs::canonical(directory_, ec);
+    if (ec || folder.empty()) {
         openFailed("cannot use settings folder " + directory_.string() + " (" +
                    (ec ? ec.message() : std::string("not a folder")) + ")");
         return false;
     }
-    for (const fs::path& path : {file_, fs::path(file_.string() + "-journal")}) {
-        std::string kind = oddFileKind(path);
+    openPath_ = folder / kFileName;
+    for (const fs::path& path : {openPath_, fs::path(openPath_.string() + "-journal")}) {
+        std::string kind = oddFileKind(path.string());
         if (!kind.empty()) {
-            openFailed(path.string() + " is " + kind + ", not a regular file; it is left alone");
+            openFailed((file_.parent_path() / path.filename()).string() + " is " + kind +
+                       ", not a regular file; it is left alone");
             return false;
         }
     }
-    std::map<std::string, std::string> loaded;
-    OpenResult result = openDatabase(waitMs, loaded);
+    // A read-only folder (or disk) cannot take a journal: the file, if any, is only read.
+    const bool folderReadOnly = ::access(folder.c_str(), W_OK) != 0;
+    if (folderReadOnly && !fs::exists(openPath_, ec)) {
+        readOnly_ = true;
+        ENGINE_LOGW(kTag, "settings folder %s is read-only; progress will not be kept", directory_.c_str());
+        fileRead({});
+        return true;
+    }
+    Values loaded;
+    OpenResult result = openDatabase(waitMs, folderReadOnly, loaded);
     if (result == OpenResult::Corrupt || result == OpenResult::Foreign) {
         // Logged once: a file that cannot be moved aside is met again at every retry.
         if (!openFailureLogged_) ENGINE_LOGE(kTag, "%s", openProblem_.c_str());
         closeDatabase();
         loaded.clear();
         if (!moveAside()) return false;
-        result = openDatabase(waitMs, loaded);
+        result = openDatabase(waitMs, folderReadOnly, loaded);
         if (result == OpenResult::Corrupt || result == OpenResult::Foreign)
             openProblem_ = file_.string() + " is still unreadable";
     }
@@ -193,23 +189,30 @@ bool SqliteSettingsStore::tryOpen(int waitMs) {
         return false;
     }
     sqlite3_busy_timeout(db_, kFlushWaitMs);
-    for (auto& [key, value] : loaded) {
-        if (!unsaved_.count(key)) {
-            cache_[key] = std::move(value);
-        } else if (!fileRead_ && keepsFileNumber(value, cache_[key])) {
-            // Set before the file could ever be read, the value grew from a
-            // default: the game's numbers only grow with progress, so the
-            // file's larger one is kept rather than overwritten.
-            cache_[key] = std::move(value);
-        }
-    }
-    fileRead_ = true;
+    if (readOnly_) ENGINE_LOGW(kTag, "%s is read-only; progress will not be kept", file_.c_str());
     if (openFailureLogged_)
         ENGINE_LOGI(kTag, "opened %s at last; %zu kept values go to it now", file_.c_str(), unsaved_.size());
     openProblem_.clear();
     openFailureLogged_ = false;
     ENGINE_LOGD(kTag, "opened %s with %zu values", file_.c_str(), loaded.size());
+    fileRead(std::move(loaded));
     return true;
+}
+
+// The cache held only values set so far: they stay as set, the rest is the
+// file's. Opened after the constructor, the listener is told what the file held.
+void SqliteSettingsStore::fileRead(Values loaded) {
+    Values set = std::move(cache_);
+    cache_ = loaded;
+    for (auto& [key, value] : set) cache_[key] = std::move(value);
+    fileRead_ = true;
+    if (opening_ || !listener_) return;
+    // A copy: the listener may replace itself.
+    FileOpenedListener listener = listener_;
+    MemorySettingsStore file(std::move(loaded));
+    inListener_ = true;
+    listener(*this, file);
+    inListener_ = false;
 }
 
 void SqliteSettingsStore::openFailed(const std::string& why) {
@@ -232,18 +235,20 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::failed(int rc, const std::s
     return OpenResult::Failed;
 }
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
-                                                                  std::map<std::string, std::string>& loaded) {
+SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs, bool folderReadOnly, Values& loaded) {
     // SQLite replays or deletes a hot journal before it reads the header, so
     // a file that is plainly no database is caught here, journal untouched.
-    if (!hasDatabaseHeader(file_)) {
+    if (!hasDatabaseHeader(openPath_)) {
         openProblem_ = file_.string() + " is not a settings database";
         return OpenResult::Corrupt;
     }
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int mode = folderReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(openPath_.c_str(), &db_, mode | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "was opened");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, waitMs);
+    // SQLite opens a write-protected file read-only.
+    readOnly_ = folderReadOnly || sqlite3_db_readonly(db_, "main") == 1;
 
     // The integrity check comes first: nothing may touch a damaged file.
     sqlite3_stmt* check = nullptr;
@@ -261,16 +266,19 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
     }
     // A table of another shape would block saves (a CHECK, a trigger) or
     // pile up rows (no primary key): such a file is somebody else's.
-    if (!hasOurShape(rc)) {
+    bool hasTable = false;
+    if (!hasOurShape(rc, hasTable)) {
         if (rc != SQLITE_OK) return failed(rc, "was read");
         openProblem_ = file_.string() + " holds tables of another shape than the settings table";
         return OpenResult::Foreign;
     }
-
-    // Rollback journal with full syncs: a committed value survives a crash or power loss.
-    if (!exec("PRAGMA journal_mode=DELETE", &rc) || !exec("PRAGMA synchronous=FULL", &rc) || !exec(kCreateTable, &rc)) {
+    if (readOnly_) {
+        if (!hasTable) return OpenResult::Ok;  // an empty read-only file holds no values
+    } else if (!exec("PRAGMA journal_mode=DELETE", &rc) || !exec("PRAGMA synchronous=FULL", &rc) ||
+               !exec(kCreateTable, &rc)) {
+        // Rollback journal with full syncs: a committed value survives a crash or power loss.
         if (isCorruption(rc) || isBusy(rc)) return failed(rc, "was prepared");
-        // A read-only file can still give its values; writes will fail and be logged then.
+        // The values can still be read; writes will fail and be logged then.
         ENGINE_LOGW(kTag, "cannot prepare %s for writing: %s", file_.c_str(), sqlite3_errmsg(db_));
     }
 
@@ -284,6 +292,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failed(rc, "was read");
+    if (readOnly_) return OpenResult::Ok;
 
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "was prepared for writing");
@@ -292,7 +301,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(int waitMs,
 
 // An empty file, or our one table (with the index of its primary key) and
 // nothing else. `rc` is left at SQLITE_OK unless the schema could not be read.
-bool SqliteSettingsStore::hasOurShape(int& rc) {
+bool SqliteSettingsStore::hasOurShape(int& rc, bool& hasTable) {
     sqlite3_stmt* schema = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master", -1, &schema, nullptr);
     if (rc != SQLITE_OK) return false;
@@ -309,6 +318,7 @@ bool SqliteSettingsStore::hasOurShape(int& rc) {
         bool table = type == "table" && name == "settings" && canonical(sql) == canonical(kTable);
         bool keyIndex =
             type == "index" && name == "sqlite_autoindex_settings_1" && sqlite3_column_type(schema, 2) == SQLITE_NULL;
+        if (table) hasTable = true;
         if (!table && !keyIndex) ours = false;
     }
     sqlite3_finalize(schema);
@@ -369,7 +379,20 @@ void SqliteSettingsStore::setBoolForKey(const std::string& key, bool value) {
     set(key, settings_text::fromBool(value));
 }
 
+std::string SqliteSettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? defaultValue : it->second;
+}
+
+void SqliteSettingsStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
 void SqliteSettingsStore::set(const std::string& key, std::string text) {
+    // Setting what the file already holds changes nothing (a read-only
+    // session that changed nothing has lost nothing).
+    if (fileRead_ && !unsaved_.count(key)) {
+        auto it = cache_.find(key);
+        if (it != cache_.end() && it->second == text) return;
+    }
     cache_[key] = std::move(text);
     unsaved_.insert(key);
 }
@@ -389,8 +412,10 @@ bool SqliteSettingsStore::writeRow(const std::string& key) {
 }
 
 void SqliteSettingsStore::flush() {
-    if (unsaved_.empty()) return;
-    if (!db_ && !tryOpen(kFlushWaitMs)) return;
+    // Inside the listener the values are still being reconciled: the flush that called it writes them.
+    if (unsaved_.empty() || readOnly_ || inListener_) return;
+    if (!fileRead_ && !tryOpen(kFlushWaitMs)) return;
+    if (unsaved_.empty() || readOnly_) return;
     int rc = SQLITE_OK;
     if (!exec("BEGIN IMMEDIATE", &rc)) {
         writeFailed("begin a write", rc);
@@ -416,6 +441,9 @@ void SqliteSettingsStore::flush() {
 
 void SqliteSettingsStore::writeFailed(const char* what, int rc) {
     lastFailure_ = isBusy(rc) ? "locked by another program" : sqlite3_errstr(rc);
+    // "disk I/O error" alone hides a file size limit (EFBIG) or the like.
+    const int error = sqlite3_system_errno(db_);
+    if (!isBusy(rc) && error != 0) lastFailure_ += std::string(" (") + std::strerror(error) + ")";
     if (writeFailureLogged_) return;
     writeFailureLogged_ = true;
     ENGINE_LOGE(kTag, "cannot %s in %s: %s; values are kept in memory and saved at a later flush", what, file_.c_str(),

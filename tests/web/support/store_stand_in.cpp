@@ -23,6 +23,12 @@ public:
         return values_.getBoolForKey(key, defaultValue);
     }
     void setBoolForKey(const std::string& key, bool value) override { values_.setBoolForKey(key, value); }
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) override {
+        return values_.getStringForKey(key, defaultValue);
+    }
+    void setStringForKey(const std::string& key, const std::string& value) override {
+        values_.setStringForKey(key, value);
+    }
     void flush() override { values_.flush(); }
 
 private:
