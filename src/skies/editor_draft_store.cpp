@@ -24,4 +24,11 @@ void saveEditorDraft(engine::SettingsStore& store, const EditorDraft& draft) {
     store.flush();
 }
 
+std::shared_ptr<SkyEditor> openSavedSkyEditor() {
+    auto editor = std::make_shared<SkyEditor>(loadEditorDraft(*engine::SettingsStore::getInstance()));
+    editor->setChangeListener(
+        [](const EditorDraft& draft) { saveEditorDraft(*engine::SettingsStore::getInstance(), draft); });
+    return editor;
+}
+
 }  // namespace skies

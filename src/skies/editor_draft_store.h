@@ -3,7 +3,10 @@
 // store keeps it for as long as the page's storage lasts.
 #pragma once
 
+#include <memory>
+
 #include "skies/editor_draft.h"
+#include "skies/sky_editor.h"
 
 namespace engine {
 class SettingsStore;
@@ -20,5 +23,9 @@ EditorDraft loadEditorDraft(engine::SettingsStore& store);
 
 /// Writes `draft` under kEditorDraftKey and flushes.
 void saveEditorDraft(engine::SettingsStore& store, const EditorDraft& draft);
+
+/// An editor on the draft saved in the installed store (SettingsStore::getInstance()), saving every change of the
+/// draft there: the editor the game keeps while the player goes between the editor and its test plays.
+std::shared_ptr<SkyEditor> openSavedSkyEditor();
 
 }  // namespace skies
