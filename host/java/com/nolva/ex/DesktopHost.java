@@ -70,9 +70,10 @@ public final class DesktopHost {
         System.loadLibrary(System.getProperty("nolva.library", "nolva_sky"));
 
         GameActivity activity = new GameActivity();
+        // From here to the process's end a signal waits for the game's own end.
+        running = activity;
         int status = activity.onCreate(gameArgs.toArray(new String[0]));
         if (status >= 0) return status;
-        running = activity;  // until the process ends: a signal during the teardown waits for it
         if (headless) {
             do {
                 status = activity.step(FRAMES_PER_STEP);
