@@ -55,7 +55,10 @@ std::vector<std::string> play(PointerInput& finger, const std::vector<Step>& ste
 
 TEST(PointerInput, FramePixelsLandOnTheViewBetweenItsBars) {
     // 1280 x 720 pixels: the view is 540 x 720 at x 370, 1.6875 pixels a unit, 427 units high.
-    HeadlessRunner run({.frameWidth = 1280, .frameHeight = 720});
+    HeadlessOptions wide;
+    wide.frameWidth = 1280;
+    wide.frameHeight = 720;
+    HeadlessRunner run(wide);
     run.initEngineOnly();
     PointerInput finger;
     const float unit = 1.6875f;
