@@ -80,8 +80,10 @@ std::vector<OptionRow> shellRows(const AppDescription& app) {
                    o.dataDir = v;
                    return !v.empty();
                }));
-    rows.push_back(valued("--window", "WxH", "window size in pixels (default 640x1136)",
-                          "--window wants WxH in pixels, e.g. 640x1136", [](ShellOptions& o, const std::string& v) {
+    const ShellOptions defaults;
+    const std::string window = std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight);
+    rows.push_back(valued("--window", "WxH", "window size in pixels (default " + window + ")",
+                          "--window wants WxH in pixels, e.g. " + window, [](ShellOptions& o, const std::string& v) {
                               o.windowGiven = true;
                               return parseWindow(v, o.windowWidth, o.windowHeight);
                           }));

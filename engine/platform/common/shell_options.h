@@ -16,13 +16,14 @@
 
 #include "engine/app_description.h"
 #include "engine/driver.h"
+#include "engine/view.h"
 
 namespace engine {
 
 struct ShellOptions {
-    std::string dataDir;       // where progress is saved
-    int windowWidth = 640;     // pixels
-    int windowHeight = 1136;   // pixels
+    std::string dataDir;                                            // where progress is saved
+    int windowWidth = static_cast<int>(kDefaultFrameSize.width);    // pixels
+    int windowHeight = static_cast<int>(kDefaultFrameSize.height);  // pixels
     bool windowGiven = false;  // --window was passed (else the default may shrink to fit the screen)
     long frames = -1;          // frames to run; -1 = until closed
     std::string screenshot;    // PNG of the last frame
