@@ -31,8 +31,10 @@ struct AppOption {
     /// Makes the driver the option starts, once the game has launched (it may
     /// read the game's state); null for an option that starts none.
     DriverFactory startDriver;
-    /// Takes the option's value ("" for none) before the game launches; false
-    /// with `error` refuses it as a bad option. Null for an option that sets nothing.
+    /// Takes the option's value ("" for none) while the shell reads its options,
+    /// before the game launches; the game keeps it where its start entry or
+    /// launch hook reads it (shared by the description's copies). False with
+    /// `error` refuses it as a bad option. Null for an option that sets nothing.
     std::function<bool(const std::string& value, std::string& error)> take;
 };
 

@@ -63,6 +63,7 @@ public:
     /// be saved and are lost, else 0.
     int tearDown();
 
+    /// The shell's view and device, until tearDown().
     View& view() const { return *backEnds_.view; }
     GraphicsDevice& device() const { return *backEnds_.device; }
 
