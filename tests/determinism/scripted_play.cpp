@@ -25,8 +25,10 @@ namespace {
 
 engine::Size win() { return engine::Director::getInstance()->getWinSize(); }
 
-// A point at (dx, dy) from the window's centre: where the dialogs' and the result's buttons are.
-engine::Vec2 centre(float dx, float dy) { return {win().width / 2 + dx, win().height / 2 + dy}; }
+// A point at `offset` from the window's centre: where the dialogs' and the result's buttons are.
+engine::Vec2 fromCentre(const engine::Vec2& offset) {
+    return {win().width / 2 + offset.x, win().height / 2 + offset.y};
+}
 
 template <class T>
 T* onScreen() {
@@ -111,12 +113,11 @@ private:
     engine::HeadlessRunner& run_;
 };
 
-// The result screen's buttons, the dialogs' buttons and the top bar's, as a finger finds them.
-const engine::Vec2 kResultNext(0, 0), kResultRetry(-60, -70);
+// The buttons, from the window's centre, as a finger finds them; the top bar's from its corners.
+const engine::Vec2 kHomeTouch(0, -100), kResultNext(0, 0), kResultRetry(-60, -70);
 const engine::Vec2 kAnswerBuy(0, 70), kPauseResume(0, 60), kPauseSound(-45, -15), kGateOk(0, -70);
 engine::Vec2 pauseButton() { return {30, win().height - 30}; }
 engine::Vec2 answerButton() { return {win().width - 30, win().height - 30}; }
-engine::Vec2 at(const engine::Vec2& fromCentre) { return centre(fromCentre.x, fromCentre.y); }
 
 }  // namespace
 
@@ -135,7 +136,7 @@ bool playScript(engine::HeadlessRunner& run) {
     p.back();
     p.wait(0.3f);
     p.back();
-    p.tap(centre(0, -100));
+    p.tap(fromCentre(kHomeTouch));
     LevelMap* map = p.arriveAt<LevelMap>("the map");
     if (!map) return false;
     p.wait(0.6f);
@@ -146,22 +147,22 @@ bool playScript(engine::HeadlessRunner& run) {
     if (!game) return false;
     p.tap(answerButton());
     p.wait(0.7f);
-    p.tap(at(kAnswerBuy));
+    p.tap(fromCentre(kAnswerBuy));
     p.wait(1.2f);
     p.tap(pauseButton());
     p.wait(0.7f);
-    p.tap(at(kPauseSound));
-    p.tap(at(kPauseResume));
+    p.tap(fromCentre(kPauseSound));
+    p.tap(fromCentre(kPauseResume));
     p.wait(1.1f);
     if (!p.playToResult(game)) return false;
     p.wait(2.5f);
 
     // Retry: spot 10 again, 3 stars again, no second gem; Next runs into the gate.
-    p.tap(at(kResultRetry));
+    p.tap(fromCentre(kResultRetry));
     game = p.arriveAt<GameScene>("spot 10 again");
     if (!game || !p.playToResult(game)) return false;
     p.wait(2.5f);
-    p.tap(at(kResultNext));
+    p.tap(fromCentre(kResultNext));
     map = p.arriveAt<LevelMap>("the map before the gate");
     if (!map) return false;
     p.wait(0.6f);
@@ -173,7 +174,7 @@ bool playScript(engine::HeadlessRunner& run) {
         ADD_FAILURE() << "the gate at spot 11 opened no dialog";
         return false;
     }
-    p.tap(at(kGateOk));
+    p.tap(fromCentre(kGateOk));
     p.wait(1.1f);
     p.tapSpot(map, 12);
     game = p.arriveAt<GameScene>("spot 12");
