@@ -61,7 +61,7 @@ def check_versions(root, deb, version):
 
 def check_fields(deb):
     fields = {key: run("dpkg-deb", "--field", deb, key).stdout.strip()
-              for key in ("Section", "Priority", "Depends", "Maintainer", "Homepage")}
+              for key in ("Section", "Priority", "Depends", "Maintainer")}
     check(fields["Section"] == "games" and fields["Priority"] == "optional", "section games, priority optional")
     depends = [d.split()[0] for d in fields["Depends"].split(", ")]
     # SDL2 itself comes from dpkg-shlibdeps, SDL2_mixer (loaded at run time) from the build.
