@@ -274,7 +274,8 @@ item9() {
     for sig in TERM INT; do
         d=$W/i9-$sig
         fresh_store "$d"
-        "$PROG" --autoplay --data-dir "$d" >"$OUT" 2>"$ERR" &
+        # A background job of a script ignores SIGINT unless told otherwise; a terminal's does not.
+        env --default-signal=INT "$PROG" --autoplay --data-dir "$d" >"$OUT" 2>"$ERR" &
         local pid=$!
         sleep 6
         kill -"$sig" "$pid"
@@ -284,7 +285,7 @@ item9() {
     done
     d=$W/i9-headless
     fresh_store "$d"
-    "$PROG" --headless --autoplay --data-dir "$d" >"$OUT" 2>"$ERR" &
+    env --default-signal=INT "$PROG" --headless --autoplay --data-dir "$d" >"$OUT" 2>"$ERR" &
     pid=$!
     sleep 0.4
     kill -TERM "$pid"
@@ -370,6 +371,13 @@ further_paths() {
     ln -s "$W/other-disk" "$W/linked-data"
     game -- --headless --autoplay --data-dir "$W/linked-data"
     line F3 "data dir a link to another folder, autoplay" "$(status); $(stars "$W/other-disk")"
+    "$PROG" --headless --frames 100000000 --data-dir "$W/other-disk" >/dev/null 2>&1 &
+    local first=$!
+    sleep 1
+    game -- --headless --frames 2 --data-dir "$W/linked-data"
+    line F3 "  a second copy through the link" "$(status); $(said "another copy")"
+    kill -TERM "$first"
+    wait "$first"
 }
 
 further_store_link() {
