@@ -207,7 +207,7 @@ def paired_table(build):
     goals = {
         "first frame, offscreen, no sound device": ("ratio", 1.2),
         "first frame, offscreen, dummy sound": ("ratio", 1.2),
-        "whole process --frames 1": ("ratio", 1.4),
+        "whole process --frames 1": ("ratio", 1.3),
         "one drawn frame, software, 1 thread: home": ("ratio", 1.3),
         "one drawn frame, software, 1 thread: map": ("ratio", 1.3),
         "one drawn frame, software, 1 thread: level": ("ratio", 1.3),
