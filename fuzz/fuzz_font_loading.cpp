@@ -18,7 +18,7 @@ namespace {
 engine::ManifestEntry shippedFont() {
     std::ifstream in(std::string(SKY_ASSET_ROOT) + "/manifest.txt", std::ios::binary);
     const auto entries = engine::parseManifest(std::string(std::istreambuf_iterator<char>(in), {}));
-    auto found = entries.find("gfx/Quicksand-Medium.ttf");
+    auto found = entries.find("gfx/NolvaSans-Medium.ttf");
     return found == entries.end() ? engine::ManifestEntry{} : found->second;
 }
 

@@ -3,7 +3,4 @@
 #include "app/game_description.h"
 #include "desktop_program.h"
 
-int main(int argc, char** argv) {
-    setupGame();
-    return engine::runDesktopProgram(gameDescription(), argc, argv);
-}
+int main(int argc, char** argv) { return engine::runDesktopProgram(gameDescription(), argc, argv); }

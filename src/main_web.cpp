@@ -4,7 +4,6 @@
 #include "web_shell.h"
 
 int main() {
-    setupGame();
     engine::AppDescription app = gameDescription();
     app.assetRoot = "/assets";
     engine::web::runWebShell(app);

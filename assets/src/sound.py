@@ -6,6 +6,11 @@ pads, noise sweeps) into a WAV, sox adds the room and levels the loudness,
 lame encodes the MP3. Everything sits in F major pentatonic so the effects
 never clash with the background tune.
 
+The files ship at 64 kbps. Each is also encoded at 96 kbps, the rate they
+were first made at, and the check at the end holds the shipped ones to it:
+the same level and peak within 0.5 dB, the same MP3 frames and the same
+gapless delay and padding in LAME's tag.
+
 Usage: sound.py OUT_DIR
 """
 import math
@@ -140,13 +145,26 @@ def sox(*args):
 
 
 def stats(path):
+    """(peak, loudest 50 ms window) in dBFS over all channels, as sox measures them."""
     r = subprocess.run(["sox", path, "-n", "stats"], check=True, capture_output=True, text=True)
     vals = {}
     for line in r.stderr.splitlines():
-        parts = line.rsplit(None, 1)
-        if len(parts) == 2:
-            vals[parts[0].strip()] = parts[1]
-    return float(vals["Pk lev dB"]), float(vals["RMS Pk dB"])
+        for label in ("Pk lev dB", "RMS Pk dB"):
+            if line.startswith(label):
+                vals[label] = float(line[len(label):].split()[0])  # the first column is all channels
+    return vals["Pk lev dB"], vals["RMS Pk dB"]
+
+
+REFERENCE_KBPS = 96  # the rate the sounds were first made at: the check's yardstick
+# The lowest constant rate whose first frame still holds LAME's tag in
+# stereo; without the tag the loop loses its gapless join.
+SHIPPED_KBPS = 64
+LEVEL_TOLERANCE = 0.5  # dB, for the peak and the loudest window
+
+
+def encode(wav, mode, out_mp3, kbps):
+    """mode: lame's "m" (mono) or "j" (joint stereo)."""
+    subprocess.run(["lame", "--quiet", "-m", mode, "-b", str(kbps), "--resample", "44.1", wav, out_mp3], check=True)
 
 
 # Effects share one loudness: the loudest 50 ms window sits at this level.
@@ -158,7 +176,8 @@ TARGET_RMS_PK = -27.5
 MAX_PEAK = -12.5
 
 
-def finish_effect(dry, out_mp3, work, reverb=(35, 50, 60)):
+def finish_effect(dry, work, reverb=(35, 50, 60)):
+    """The levelled effect as a WAV in `work`."""
     wet = os.path.join(work, "wet.wav")
     sox(dry, wet, "reverb", *map(str, reverb), "gain", "-n", "-3")
     peak, rms_pk = stats(wet)
@@ -168,8 +187,7 @@ def finish_effect(dry, out_mp3, work, reverb=(35, 50, 60)):
         "reverse")
     levelled = os.path.join(work, "lev.wav")
     sox(trimmed, levelled, "gain", f"{gain:.2f}", "fade", "t", "0", "0", "0.03")
-    subprocess.run(["lame", "--quiet", "-m", "m", "-b", "96", "--resample", "44.1", levelled, out_mp3],
-                   check=True)
+    return levelled
 
 
 # ------------------------------------------------------------------ recipes ---
@@ -296,7 +314,8 @@ def arp_layer():
     return left, right
 
 
-def background(out_mp3, work):
+def background(work):
+    """The loop as a WAV in `work`."""
     pad = os.path.join(work, "pad.wav")
     arp = os.path.join(work, "arp.wav")
     write_wav(pad, pad_layer(), sr=PAD_SR)
@@ -318,7 +337,6 @@ def background(out_mp3, work):
     sox(triple, wet, "reverb", "70", "50", "100", "100", "20", "gain", "-n", str(TUNE_PEAK),
         "trim", str(LOOP), str(LOOP))
     check_loop(wet)
-    subprocess.run(["lame", "--quiet", "-b", "96", "-m", "j", "--resample", "44.1", wet, out_mp3], check=True)
     return wet
 
 
@@ -369,9 +387,7 @@ def check_overlap(out_dir, trials=200):
     peak is added on top, as if its loudest sample met the effects' one."""
     chimes = [decoded(os.path.join(out_dir, n + ".mp3")) for n in CHIMES]
     done = decoded(os.path.join(out_dir, "sfx_game_done.mp3"))
-    r = subprocess.run(["sox", os.path.join(out_dir, "background.mp3"), "-n", "stats"],
-                       check=True, capture_output=True, text=True)
-    tune = max(float(v) for line in r.stderr.splitlines() if line.startswith("Pk lev dB") for v in line.split()[3:])
+    tune = stats(os.path.join(out_dir, "background.mp3"))[0]
     frame = SR // 60
     rnd = random.Random(107)
     cases = []
@@ -392,17 +408,73 @@ def check_overlap(out_dir, trials=200):
         raise SystemExit("effects overlapping in a level would clip: lower TARGET_RMS_PK")
 
 
+# ------------------------------------------------------------ the check ---
+
+MP3_KBPS = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
+
+
+def mp3_frames(path):
+    """(audio frames, encoder delay, padding) of a 44.1 kHz MPEG-1 layer III
+    file as LAME writes it: the first frame is its info frame, whose tag
+    holds the delay and padding that gapless decoders drop."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, frames, delay, padding = 0, 0, None, None
+    while at + 4 <= len(data):
+        header = struct.unpack(">I", data[at:at + 4])[0]
+        if header >> 21 != 0x7FF or (header >> 17) & 0xF != 0xD or (header >> 10) & 3 != 0:
+            raise SystemExit(f"{path}: not a 44.1 kHz MPEG-1 layer III frame at byte {at}")
+        size = 144000 * MP3_KBPS[(header >> 12) & 15] // SR + ((header >> 9) & 1)
+        if at == 0:
+            side = 17 if (header >> 6) & 3 == 3 else 32
+            tag = at + 4 + side
+            if data[tag:tag + 4] in (b"Info", b"Xing") and data[tag + 120:tag + 124] == b"LAME":
+                d = data[tag + 141:tag + 144]
+                delay, padding = d[0] << 4 | d[1] >> 4, (d[1] & 15) << 8 | d[2]
+            else:
+                frames += 1
+        else:
+            frames += 1
+        at += size
+    return frames, delay, padding
+
+
+def check_shipped(reference_dir, out_dir):
+    """The shipped encodings against the reference ones, file by file."""
+    failed = []
+    for name in sorted(os.listdir(reference_dir)):
+        ref, out = os.path.join(reference_dir, name), os.path.join(out_dir, name)
+        (ref_pk, ref_rms), (pk, rms) = stats(ref), stats(out)
+        ref_frames, frames = mp3_frames(ref), mp3_frames(out)
+        print(f"{name:28} {os.path.getsize(ref):7} -> {os.path.getsize(out):7} bytes, "
+              f"peak {ref_pk:.2f} -> {pk:.2f}, loudest 50 ms {ref_rms:.2f} -> {rms:.2f} dBFS, "
+              f"frames, delay, padding {frames}")
+        if abs(pk - ref_pk) > LEVEL_TOLERANCE or abs(rms - ref_rms) > LEVEL_TOLERANCE:
+            failed.append(f"{name} (level)")
+        if frames != ref_frames or frames[1] is None:
+            failed.append(f"{name} (frames or gapless tag)")
+    if failed:
+        raise SystemExit(f"shipped sounds stray from their {REFERENCE_KBPS} kbps encoding: {', '.join(failed)}")
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else "assets/sfx"
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
+        reference_dir = os.path.join(work, "reference")
+        os.makedirs(reference_dir)
+
+        def ship(wav, mode, name):
+            encode(wav, mode, os.path.join(reference_dir, name + ".mp3"), REFERENCE_KBPS)
+            encode(wav, mode, os.path.join(out_dir, name + ".mp3"), SHIPPED_KBPS)
+            print(name)
+
         for name, buf in effects():
             dry = os.path.join(work, "dry.wav")
             write_wav(dry, buf)
-            finish_effect(dry, os.path.join(out_dir, name + ".mp3"), work)
-            print(name)
-        background(os.path.join(out_dir, "background.mp3"), work)
-        print("background")
+            ship(finish_effect(dry, work), "m", name)
+        ship(background(work), "j", "background")
+        check_shipped(reference_dir, out_dir)
     check_overlap(out_dir)
 
 

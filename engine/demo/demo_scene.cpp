@@ -98,7 +98,7 @@ Texture2D* makeTexture(int w, int h, const std::vector<uint8_t>& px) {
 // The menu takes files: the button images are written to a folder of our
 // own, added as a resource root, and removed once the cache holds them.
 std::string writeDemoImages() {
-    char pattern[] = "/tmp/nolva-demo-XXXXXX";
+    char pattern[] = "/tmp/engine-demo-XXXXXX";
     if (!mkdtemp(pattern)) return "";
     std::string dir = pattern;
     writePng(dir + "/demo_button.png", 160, 48, buttonPixels(160, 48, 70, 120, 230));
@@ -213,7 +213,7 @@ Scene* createDemoScene(bool second) {
         DashedBand::create(Vec2(win.width * 0.25f, win.height * 0.62f), Vec2(win.width * 0.75f, win.height * 0.62f), 6),
         0);
 
-    Label* title = Label::createWithTTF(second ? "The other side" : "Nolva engine\ndemo", demoFont(), 28, Size(0, 0),
+    Label* title = Label::createWithTTF(second ? "The other side" : "Engine\ndemo", demoFont(), 28, Size(0, 0),
                                         TextHAlignment::Center);
     title->setPosition(win.width / 2, win.height * 0.85f);
     title->setColor(Color3B(255, 240, 200));
@@ -248,15 +248,19 @@ public:
 
 AppDescription demoDescription() {
     AppDescription app;
-    app.title = "Nolva engine demo";
-    app.dataFolderName = "nolva-engine-demo";
-    // The shell deletes the application when it stops.
+    app.name = "engine-demo";
+    app.version = ENGINE_DEMO_VERSION;
+    app.title = "Engine demo";
+    app.dataFolderName = "engine-demo";
+    app.shipsFiles = false;  // it draws its own images
+    // The shell ends the application when it stops.
     app.start = [](void*, void*) { new DemoApplication(); };
     return app;
 }
 
 void startDemo() {
     Director* director = Director::getInstance();
+    // The demo's own call, as a game makes it.
     if (View* view = director->getOpenGLView()) view->setDesignResolutionSize(320, 568, ResolutionPolicy::FixedWidth);
     director->setContentScaleFactor(2);
     director->setAnimationInterval(1.0 / 60);

@@ -62,18 +62,17 @@ int ringPicked(const std::vector<engine::RefPtr<engine::Sprite>>& rings, engine:
 AutoplayDriver::AutoplayDriver(int lastSpot, int resultFrames)
     : lastSpot_(std::clamp(lastSpot, 1, 120)), resultFrames_(std::max(resultFrames, 0)) {}
 
-void registerAutoplayDrivers() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::registerInputDriver("--autoplay", false, [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
-        return std::make_unique<AutoplayDriver>(120);
-    });
+std::vector<engine::AppOption> autoplayOptions() {
+    engine::AppOption play;
+    play.name = "--autoplay";
+    play.help = "plays every unlocked level by itself";
+    play.startDriver = [](const std::string&) { return std::make_unique<AutoplayDriver>(120); };
+    engine::AppOption watch;
+    watch.name = "--autoplay-watch";
+    watch.help = "the same at a pace a person can follow (lingers on each result)";
     // A second and a half on each result, enough to see the stars land.
-    engine::registerInputDriver("--autoplay-watch", false,
-                                [](const std::string&) -> std::unique_ptr<engine::InputDriver> {
-                                    return std::make_unique<AutoplayDriver>(120, 90);
-                                });
+    watch.startDriver = [](const std::string&) { return std::make_unique<AutoplayDriver>(120, 90); };
+    return {play, watch};
 }
 
 void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "engine/app_description.h"
 #include "engine/driver.h"
 #include "engine/math.h"
 
@@ -23,8 +25,8 @@ class GameScene;
 class HomePage;
 class LevelMap;
 
-/// Registers "--autoplay" and "--autoplay-watch" with the shells' option parser (once).
-void registerAutoplayDrivers();
+/// The options "--autoplay" and "--autoplay-watch", for the game's description.
+std::vector<engine::AppOption> autoplayOptions();
 
 class AutoplayDriver : public engine::InputDriver {
 public:

@@ -1,11 +1,11 @@
-// The game as a platform shell sees it, and the one set-up call every entry
-// point (the program's main, the library a Java host loads) makes first.
+// The game as a platform shell sees it: what every entry point (the
+// program's main, the browser's, the library a Java host loads) hands to a
+// shell.
 #pragma once
 
 #include "engine/app_description.h"
 
-/// Title "Nolva Game", data folder "nolva-sky", the shipped assets, the start entry, the home page's images.
+/// "nolva-sky" at the project's version, titled "Nolva Game"; the start entry,
+/// the home page's images, the Java host's activity class and the game's
+/// options (the autoplayer's).
 engine::AppDescription gameDescription();
-
-/// Registers the game's input drivers (--autoplay, --autoplay-watch); safe to call again.
-void setupGame();

@@ -196,17 +196,16 @@ TEST(DirectorTeardown, DestroyInstanceExitsScenesAndFreesEverything) {
         child->schedule([captured](float) {}, 1, "hold");
         Director::getInstance()->runWithScene(s);
         run.step(2);
-        Director* kept = Director::getInstance();
-        kept->stopAnimation();
+        Director::getInstance()->stopAnimation();
         Director::destroyInstance();
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(captured->getReferenceCount(), 1u);
-        // A pointer kept across the teardown reaches a fresh director.
-        EXPECT_EQ(Director::getInstance(), kept);
-        EXPECT_EQ(kept->getRunningScene(), nullptr);
-        EXPECT_EQ(kept->getTotalFrames(), 0u);
-        EXPECT_TRUE(kept->isAnimating());
-        EXPECT_EQ(kept->getOpenGLView(), nullptr);
+        // The next one starts from nothing.
+        Director* fresh = Director::getInstance();
+        EXPECT_EQ(fresh->getRunningScene(), nullptr);
+        EXPECT_EQ(fresh->getTotalFrames(), 0u);
+        EXPECT_TRUE(fresh->isAnimating());
+        EXPECT_EQ(fresh->getOpenGLView(), nullptr);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app_launch.h"
+#include "data_dir.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/scene.h"
@@ -29,10 +29,11 @@ TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
                             "5 back\n"
                             "20 move 1.5 -2\n"
                             "30 screenshot shots/one.png\n"
+                            "31 screenshot \"my shots/two.png\"\n"
                             "40 quit\n",
                             c, error))
         << error;
-    ASSERT_EQ(c.size(), 6u);
+    ASSERT_EQ(c.size(), 7u);
     EXPECT_EQ(c[0].kind, Kind::Back);
     EXPECT_EQ(c[0].frame, 5u);
     EXPECT_EQ(c[1].kind, Kind::Down);
@@ -42,12 +43,13 @@ TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
     EXPECT_EQ(c[3].point, Vec2(1.5f, -2));
     EXPECT_EQ(c[4].kind, Kind::Screenshot);
     EXPECT_EQ(c[4].file, "shots/one.png");
-    EXPECT_EQ(c[5].kind, Kind::Quit);
+    EXPECT_EQ(c[5].file, "my shots/two.png");
+    EXPECT_EQ(c[6].kind, Kind::Quit);
 }
 
 TEST(ScriptParse, BadLinesAreRefusedWithTheirNumber) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"1 down 5\n", "line 1: down needs X and Y"},
@@ -58,6 +60,8 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirNumber) {
         {"7\n", "line 1: command missing after the frame"},
         {"1 quit now\n", "line 1: unexpected \"now\""},
         {"99999999999999999999999 back\n", "line 1: frame must be a number >= 0"},
+        {"1 screenshot \"\"\n", "line 1: screenshot needs a file name"},
+        {std::string("1 back\n2 ba\0ck\n", 15), "line 2: a NUL byte (the script is not text)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -112,23 +116,52 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
     EXPECT_TRUE(shots[5].empty());
 }
 
-struct Args {
-    std::vector<std::string> words;
-    std::vector<char*> argv;
-    explicit Args(std::vector<std::string> w) : words(std::move(w)) {
-        words.insert(words.begin(), "nolva_sky");
-        for (auto& s : words) argv.push_back(s.data());
+// A game with one option of each kind: a driver, a required value, an optional one.
+struct OptionGame {
+    std::vector<std::string> taken;  // what the game was handed, "name=value"
+    AppDescription app;
+    OptionGame() {
+        app.name = "test-game";
+        app.version = "2.5.1";
+        app.dataFolderName = "test-game";
+        AppOption driver;
+        driver.name = "--test-driver";
+        driver.help = "drives the test";
+        driver.startDriver = [](const std::string&) { return std::unique_ptr<InputDriver>(); };
+        AppOption sky;
+        sky.name = "--sky";
+        sky.value = AppOption::Value::Required;
+        sky.valueName = "CODE";
+        sky.help = "plays the sky CODE";
+        sky.take = [this](const std::string& v, std::string& error) {
+            if (v == "bad") {
+                error = "no sky \"bad\"";
+                return false;
+            }
+            taken.push_back("sky=" + v);
+            return true;
+        };
+        AppOption daily = sky;
+        daily.name = "--daily";
+        daily.value = AppOption::Value::Optional;
+        daily.valueName = "DATE";
+        daily.take = [this](const std::string& v, std::string&) {
+            taken.push_back("daily=" + v);
+            return true;
+        };
+        app.options = {driver, sky, daily};
     }
-    int argc() const { return static_cast<int>(argv.size()); }
 };
 
-TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
+TEST(ShellOptionsParse, ReadsTheShellsOptionsAndRefusesBadOnes) {
+    const AppDescription app = OptionGame().app;
     {
-        Args a({"--data-dir", "/tmp/x", "--window", "800x600", "--frames", "12", "--screenshot", "s.png", "--seed",
-                "-7", "--headless"});
         ShellOptions o;
         std::string error;
-        ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error)) << error;
+        ASSERT_TRUE(parseShellOptions(
+            {"--data-dir", "/tmp/x", "--window", "800x600", "--frames=12", "--screenshot", "s.png", "--seed", "-7"},
+            app, o, error))
+            << error;
         EXPECT_EQ(o.dataDir, "/tmp/x");
         EXPECT_EQ(o.windowWidth, 800);
         EXPECT_EQ(o.windowHeight, 600);
@@ -137,59 +170,117 @@ TEST(ShellOptionsParse, ReadsTheOptionsAndRefusesBadOnes) {
         EXPECT_EQ(o.screenshot, "s.png");
         EXPECT_TRUE(o.seedGiven);
         EXPECT_EQ(o.seed, -7);
-        EXPECT_TRUE(o.headless);
+        EXPECT_FALSE(o.headless);
+        EXPECT_EQ(o.answer, ShellOptions::Answer::None);
     }
     {
-        Args a({});
         ShellOptions o;
         std::string error;
-        ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error));
+        ASSERT_TRUE(parseShellOptions({}, app, o, error));
         EXPECT_EQ(o.windowWidth, 640);
         EXPECT_EQ(o.windowHeight, 1136);
         EXPECT_FALSE(o.windowGiven);
         EXPECT_EQ(o.frames, -1);
         EXPECT_FALSE(o.seedGiven);
-        EXPECT_EQ(o.dataDir, defaultDataDir("nolva-sky"));
+        EXPECT_EQ(o.dataDir, defaultDataDir("test-game"));
     }
-    const std::vector<std::vector<std::string>> bad = {
-        {"--window", "800"},  {"--window", "0x5"}, {"--window", "axb"}, {"--frames", "0"},
-        {"--frames", "ten"},  {"--frames"},        {"--seed", "1.5"},   {"--script", "/no/such/script.txt"},
-        {"--script", "/tmp"}, {"--bogus"},         {"--data-dir", ""},
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
     };
-    for (const auto& words : bad) {
-        SCOPED_TRACE(words[0] + (words.size() > 1 ? " " + words[1] : ""));
-        Args a(words);
+    for (const Bad& bad : std::vector<Bad>{
+             {{"--window", "800"}, "--window wants WxH in pixels, e.g. 640x1136, not \"800\""},
+             {{"--window", "0x5"}, "--window wants WxH in pixels, e.g. 640x1136, not \"0x5\""},
+             {{"--frames", "0"}, "--frames wants a number >= 1, not \"0\""},
+             {{"--frames", "ten"}, "--frames wants a number >= 1, not \"ten\""},
+             {{"--frames"}, "--frames needs a value (N)"},
+             {{"--seed", "1.5"}, "--seed wants a number, not \"1.5\""},
+             {{"--script", "/no/such/script.txt"}, "script \"/no/such/script.txt\" is not a file"},
+             {{"--script", "/tmp"}, "script \"/tmp\" is not a file"},
+             {{"--bogus"}, "unknown option --bogus"},
+             {{"--data-dir", ""}, "--data-dir needs a folder"},
+             {{"--headless=yes"}, "--headless takes no value"},
+             {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws no pixels"},
+             {{"--sky", "bad"}, "no sky \"bad\""},
+             {{"--sky"}, "--sky needs a value (CODE)"},
+             {{"--test-driver=fast"}, "--test-driver takes no value"},
+         }) {
+        SCOPED_TRACE(bad.args[0]);
         ShellOptions o;
         std::string error;
-        EXPECT_FALSE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(parseShellOptions(bad.args, app, o, error));
+        EXPECT_EQ(error, bad.error);
     }
 }
 
-TEST(ShellOptionsParse, RegisteredDriverOptionsAndScriptsBecomeDrivers) {
-    registerInputDriver("--test-driver", true, [](const std::string&) { return std::unique_ptr<InputDriver>(); });
-    std::string script = ::testing::TempDir() + "shell_test_script.txt";
+TEST(ShellOptionsParse, GameOptionsStartDriversOrHandTheGameTheirValues) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> taken;
+        size_t drivers;
+        bool headless;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--test-driver"}, {}, 1, false},
+             {{"--sky", "ABC", "--headless"}, {"sky=ABC"}, 0, true},
+             {{"--sky=-x"}, {"sky=-x"}, 0, false},
+             {{"--sky", "--headless"}, {"sky=--headless"}, 0, false},  // a required value is taken whatever it is
+             {{"--daily"}, {"daily="}, 0, false},
+             {{"--daily", "2026-01-02"}, {"daily=2026-01-02"}, 0, false},
+             {{"--daily", "--headless"}, {"daily="}, 0, true},  // an optional one is not an option
+             {{"--daily=", "--test-driver"}, {"daily="}, 1, false},
+         }) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        OptionGame game;
+        ShellOptions o;
+        std::string error;
+        ASSERT_TRUE(parseShellOptions(c.args, game.app, o, error)) << error;
+        EXPECT_EQ(game.taken, c.taken);
+        EXPECT_EQ(o.pendingDrivers.size(), c.drivers);
+        EXPECT_EQ(o.headless, c.headless);
+    }
+    // A script is a driver made while parsing.
+    const std::string script = ::testing::TempDir() + "shell_test_script.txt";
     std::ofstream(script) << "0 quit\n";
-    Args a({"--test-driver", "fast", "--script", script});
+    OptionGame game;
     ShellOptions o;
     std::string error;
-    ASSERT_TRUE(parseShellOptions(a.argc(), a.argv.data(), "nolva-sky", o, error)) << error;
-    ASSERT_EQ(o.pendingDrivers.size(), 1u);
-    EXPECT_EQ(o.pendingDrivers[0].second, "fast");
+    ASSERT_TRUE(parseShellOptions({"--script", script}, game.app, o, error)) << error;
     EXPECT_EQ(o.drivers.size(), 1u);
-    EXPECT_NE(shellUsage("nolva_sky", "nolva-sky").find("--test-driver VALUE"), std::string::npos);
     std::remove(script.c_str());
+}
+
+TEST(ShellOptionsParse, HelpAndVersionAnswerFromTheOneTable) {
+    const AppDescription app = OptionGame().app;
+    const std::string usage = shellUsage("game", app);
+    for (const char* line : {"usage: game [options]\n", "\n  --data-dir DIR      where progress is saved",
+                             "\n  --headless          no window", "\n  --test-driver       drives the test\n",
+                             "\n  --sky CODE          plays the sky CODE\n", "\n  --daily [DATE]      plays the sky"})
+        EXPECT_NE(usage.find(line), std::string::npos) << line << "\nin\n" << usage;
+    for (const auto& [args, answer] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--help"}, usage}, {{"-h"}, usage}, {{"--frames", "3", "--version"}, "test-game 2.5.1\n"}, {{}, ""}}) {
+        ShellOptions o;
+        std::string error;
+        ASSERT_TRUE(parseShellOptions(args, app, o, error)) << error;
+        EXPECT_EQ(shellAnswer(o, "game", app), answer);
+    }
 }
 
 TEST(ShellOptionsParse, DataDirFollowsXdg) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    std::string saved = oldXdg ? oldXdg : "";
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
     setenv("XDG_DATA_HOME", "/srv/data", 1);
     EXPECT_EQ(defaultDataDir("nolva-sky"), "/srv/data/nolva-sky");
+    setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored, as XDG says
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(defaultDataDir("nolva-sky"), "/home/player/.local/share/nolva-sky");
     unsetenv("XDG_DATA_HOME");
-    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-    EXPECT_EQ(defaultDataDir("nolva-sky"), std::string(std::getenv("HOME")) + "/.local/share/nolva-sky");
-    if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    unsetenv("HOME");  // the account's own home, never the current directory
+    EXPECT_EQ(defaultDataDir("nolva-sky").rfind("/", 0), 0u);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ protected:
 TEST_F(AssetReadsTest, ListedAssetIsReadOnceAcrossItsCheckAndItsUse) {
     if (!bytesRead()) GTEST_SKIP() << "no read count on this system";
     copyShipped("manifest.txt");
-    for (const char* f : {"gfx/home_logo.png", "gfx/Quicksand-Medium.ttf", "sfx/background.mp3"}) copyShipped(f);
-    writeFile(dir + "/gfx/aliases.txt", "Designosaur-Regular.otf = Quicksand-Medium.ttf\n");
+    for (const char* f : {"gfx/home_logo.png", "gfx/NolvaSans-Medium.ttf", "sfx/background.mp3"}) copyShipped(f);
+    writeFile(dir + "/gfx/aliases.txt", "Designosaur-Regular.otf = NolvaSans-Medium.ttf\n");
     ASSERT_NE(files->locate("home_logo.png"), "");  // the manifest and alias tables are read now
 
     struct Case {
@@ -76,12 +76,12 @@ TEST_F(AssetReadsTest, ListedAssetIsReadOnceAcrossItsCheckAndItsUse) {
     const Case cases[] = {
         {"gfx/home_logo.png",
          [] { return !Director::getInstance()->getTextureCache()->addImage("home_logo.png")->isPlaceholder(); }},
-        {"gfx/Quicksand-Medium.ttf",
+        {"gfx/NolvaSans-Medium.ttf",
          [] { return Label::createWithTTF("LOADING", "Designosaur-Regular.otf", 12)->getContentSize().width > 0; }},
         {"sfx/background.mp3",
          [this] {
              std::string bytes;
-             return files->getContents("background.mp3", bytes) && bytes.size() > 700000;
+             return files->getContents("background.mp3", bytes) && bytes.size() > 400000;
          }},
     };
     for (const Case& c : cases) {

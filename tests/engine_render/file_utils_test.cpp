@@ -175,20 +175,20 @@ TEST_F(FileUtilsTest, FilesUnderAManifestAreUsedOnlyAsItDescribesThem) {
     EXPECT_FALSE(files->getContents(dir + "/gfx/abc.txt", out)) << "also by its full path";
 }
 
-std::string shippedFont() { return readBytes(std::string(SKY_ASSET_ROOT) + "/gfx/Quicksand-Medium.ttf"); }
+std::string shippedFont() { return readBytes(std::string(SKY_ASSET_ROOT) + "/gfx/NolvaSans-Medium.ttf"); }
 
 // Truncated, foreign or scribbled fonts never reach stb_truetype's readers:
 // without a manifest our bounds check refuses them, and the label stays blank.
 TEST_F(FileUtilsTest, DamagedFontsLeaveTheLabelBlankWithoutReadingOutOfBounds) {
     const std::string font = shippedFont();
-    ASSERT_GT(font.size(), 90000u);
+    ASSERT_GT(font.size(), 12000u);
     writeFile(dir + "/whole.ttf", font);
     Label* good = Label::createWithTTF("Hi", dir + "/whole.ttf", 12);
     ASSERT_NE(good, nullptr);
     EXPECT_GT(good->getContentSize().width, 0);
 
     std::vector<std::pair<std::string, std::string>> cases;
-    for (size_t size : {0, 11, 12, 100, 1000, 5000, 20000, 60000, 90000})
+    for (size_t size : {0, 11, 12, 100, 1000, 5000, 10000, 12000})
         cases.emplace_back("cut" + std::to_string(size) + ".ttf", font.substr(0, size));
     std::string directory = font;
     directory[20] = '\x7f';  // the first table record's offset far past the end
@@ -210,16 +210,16 @@ TEST_F(FileUtilsTest, DamagedFontsLeaveTheLabelBlankWithoutReadingOutOfBounds) {
 
 TEST_F(FileUtilsTest, DamagedShippedFontIsTreatedAsMissingAndNamedOnce) {
     const std::string font = shippedFont();
-    writeFile(dir + "/gfx/aliases.txt", "Designosaur-Regular.otf = Quicksand-Medium.ttf\n");
+    writeFile(dir + "/gfx/aliases.txt", "Designosaur-Regular.otf = NolvaSans-Medium.ttf\n");
     writeFile(dir + "/manifest.txt", readBytes(std::string(SKY_ASSET_ROOT) + "/manifest.txt"));
-    writeFile(dir + "/gfx/Quicksand-Medium.ttf", font.substr(0, 60000));
+    writeFile(dir + "/gfx/NolvaSans-Medium.ttf", font.substr(0, font.size() / 2));
     for (int i = 0; i < 3; ++i) {
         Label* label = Label::createWithTTF("LOADING", "Designosaur-Regular.otf", 12);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize().width, 0);
     }
     EXPECT_EQ(logLines.size(), 1u);
-    EXPECT_EQ(logLinesMentioning(dir + "/gfx/Quicksand-Medium.ttf"), 1);
+    EXPECT_EQ(logLinesMentioning(dir + "/gfx/NolvaSans-Medium.ttf"), 1);
     EXPECT_EQ(logLinesMentioning("manifest"), 1);
 }
 

@@ -240,7 +240,7 @@ uint64_t fingerprint(const TextBitmap& b) {
 // alignment in a box, wrapping, line breaks, ink cut at the box's edges,
 // kerning and sub-pixel pen positions, and the blank boxes.
 TEST_F(LabelTest, LayoutsArePinnedPixelForPixel) {
-    const std::string shipped = std::string(SKY_ASSET_ROOT) + "/gfx/Quicksand-Medium.ttf";
+    const std::string shipped = std::string(SKY_ASSET_ROOT) + "/gfx/NolvaSans-Medium.ttf";
     struct Case {
         const char* text;
         float pixelSize;
@@ -258,7 +258,7 @@ TEST_F(LabelTest, LayoutsArePinnedPixelForPixel) {
         {"one two three four five", 20, 120, 0, H::Right, V::Top, true, 0x3e3a9f4318a088f6ull},
         {"1\n22\n333", 30, 0, 200, H::Left, V::Bottom, true, 0x1c4c2be82bf4e1cfull},
         {"WWW", 40, 30, 20, H::Center, V::Center, true, 0x2c9c6897eb6d0237ull},
-        {"AVAV T\xc3\xb6 \xe2\x82\xac", 27.5f, 0, 0, H::Left, V::Top, true, 0x998269abf16e7f42ull},
+        {"AVAV To \xe2\x80\xa6", 27.5f, 0, 0, H::Left, V::Top, true, 0xc4ce90d61743ca7cull},
         {"", 20, 10, 6, H::Left, V::Top, true, 0xf54c6131368aba4full},
     };
     for (const Case& c : cases) {

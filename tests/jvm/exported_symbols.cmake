@@ -1,21 +1,11 @@
 # Lists the dynamic symbols the game library defines (nm -D) and compares
-# them with what a Java host needs: JNI_OnLoad, the start entry, setRank and
-# the activity's native methods, nothing else.
+# them with what a Java host needs: JNI_OnLoad (which binds the activity's
+# native methods), the start entry and setRank, nothing else.
 #   cmake -DLIBRARY=libnolva_sky.so -DNM=nm -P exported_symbols.cmake
 set(expected
   JNI_OnLoad
   engine_start_entry
-  Java_com_nolva_ex_GooglePlay_setRank
-  Java_com_nolva_ex_GameActivity_nativeInit
-  Java_com_nolva_ex_GameActivity_nativeRun
-  Java_com_nolva_ex_GameActivity_nativeStep
-  Java_com_nolva_ex_GameActivity_nativeTouch
-  Java_com_nolva_ex_GameActivity_nativeKey
-  Java_com_nolva_ex_GameActivity_nativePause
-  Java_com_nolva_ex_GameActivity_nativeResume
-  Java_com_nolva_ex_GameActivity_nativeFramesDrawn
-  Java_com_nolva_ex_GameActivity_nativeMusicPlaying
-  Java_com_nolva_ex_GameActivity_nativeDestroy)
+  Java_com_nolva_ex_GooglePlay_setRank)
 
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)

@@ -1,27 +1,69 @@
 // AppDescription: what a game tells a platform shell about itself. A shell
 // (desktop window, headless, browser, the library a Java host loads) knows
 // no game: the game's own entry point fills this in and hands it to a shell.
+//
+// A game may add options to the shells' own (see platform/common's
+// shell_options.h for those): each one either starts an input driver once the
+// game has launched, or hands its value to the game, which reads it when it
+// launches. The usage text lists them with the shells' options.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/driver.h"
+
 namespace engine {
 
+/// One option a game adds to the command line of its shells.
+struct AppOption {
+    /// Whether a value follows: none, always ("--sky CODE"), or maybe ("--daily [DATE]").
+    enum class Value { None, Required, Optional };
+
+    /// "--autoplay"
+    std::string name;
+    Value value = Value::None;
+    /// How the usage names the value ("CODE").
+    std::string valueName;
+    /// The option's line in the usage.
+    std::string help;
+    /// Makes the driver the option starts, once the game has launched (it may
+    /// read the game's state); null for an option that starts none.
+    DriverFactory startDriver;
+    /// Takes the option's value ("" for none) while the shell reads its options,
+    /// before the game launches; the game keeps it where its start entry or
+    /// launch hook reads it (shared by the description's copies). False with
+    /// `error` refuses it as a bad option. Null for an option that sets nothing.
+    std::function<bool(const std::string& value, std::string& error)> take;
+};
+
 struct AppDescription {
+    /// Short name, as the game is installed ("my-game"): `--version` prints
+    /// "<name> <version>", installed files live under share/games/<name>.
+    std::string name;
+    /// "1.0.0"
+    std::string version;
     /// Window or page title.
     std::string title;
-    /// Folder of the player's data under the platform's data home (e.g. "nolva-sky").
+    /// Folder of the player's data under the platform's data home (e.g. "my-game").
     std::string dataFolderName;
-    /// Folder the game's asset search paths are relative to.
+    /// Folder of the shipped files (images, sounds). Empty: a program's shell
+    /// finds it from where the program is (platform/common/asset_location.h).
     std::string assetRoot;
+    /// False for a program that ships no files (the engine's demo draws its own).
+    bool shipsFiles = true;
+    /// JNI class path of the Java host's activity ("com/example/GameActivity"),
+    /// whose native methods the Java host's shell binds when the library loads.
+    std::string hostActivityClass;
     /// The game's start entry: makes its Application object. `env` is the
     /// host's JNIEnv* and `thiz` its activity object, both null without a Java host.
     /// The shell calls it once its back ends exist, then applicationDidFinishLaunching.
     std::function<void(void* env, void* thiz)> start;
     /// Images of the first screen, which a shell may decode while it makes its window.
     std::vector<std::string> firstImages;
+    /// The game's own command-line options, after the shells' in the usage.
+    std::vector<AppOption> options;
 };
 
 }  // namespace engine

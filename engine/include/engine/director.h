@@ -29,8 +29,10 @@ enum class ResolutionPolicy { FixedWidth };
 
 class Director {
 public:
+    /// The director, made on first use (and again after destroyInstance).
     static Director* getInstance();
-    /// Drops the scenes and services (tests call it between cases).
+    /// Exits the scenes, frees the services and the director itself; the next
+    /// getInstance makes a fresh one. Pointers kept across it are stale.
     static void destroyInstance();
 
     // --- view and geometry ------------------------------------------------

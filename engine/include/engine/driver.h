@@ -1,7 +1,7 @@
 // Input drivers: something that feeds touches and keys frame by frame in
 // place of a player (a recorded script, the autoplayer). The shells ask the
-// driver before every frame; the game registers its own drivers under a
-// command-line option.
+// driver before every frame; a game offers its own drivers as options of its
+// AppDescription (engine/app_description.h).
 #pragma once
 
 #include <cstdint>
@@ -33,17 +33,7 @@ private:
     std::vector<std::string> screenshots_;
 };
 
-using DriverFactory = std::function<std::unique_ptr<InputDriver>(const std::string& argument)>;
-
-/// Registers a driver under a command-line option such as "--autoplay";
-/// `takesArgument` says whether the option is followed by a value.
-void registerInputDriver(const std::string& option, bool takesArgument, DriverFactory factory);
-/// The registered options, for the shell's parser.
-struct DriverOption {
-    std::string option;
-    bool takesArgument;
-    DriverFactory factory;
-};
-const std::vector<DriverOption>& registeredInputDrivers();
+/// Makes a driver from its option's value ("" when the option has none).
+using DriverFactory = std::function<std::unique_ptr<InputDriver>(const std::string& value)>;
 
 }  // namespace engine

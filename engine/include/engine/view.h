@@ -18,6 +18,12 @@ namespace engine {
 
 enum class ResolutionPolicy;
 
+/// The engine's own design size (a portrait phone, in design units) until a
+/// game sets its own; shells and engine tests start from it.
+inline constexpr Size kDefaultDesignSize{320, 568};
+/// A view's frame before a shell sizes it: the default design at scale 2, in pixels.
+inline constexpr Size kDefaultFrameSize{640, 1136};
+
 class View : public Ref {
 public:
     /// Frame size in pixels.
@@ -39,21 +45,22 @@ public:
     /// The nearest point of the viewport to a point in frame pixels.
     Vec2 clampToViewport(const Vec2& pixelTopLeft) const;
     const std::string& getTitle() const { return title_; }
-    void setTitle(const std::string& title) { title_ = title; }
+    /// A window shows its new title (the desktop's window, the page's).
+    virtual void setTitle(const std::string& title) { title_ = title; }
     /// Shows the frame just drawn (the desktop swaps buffers; headless does nothing).
     virtual void present() {}
 
 private:
     Size designFor(const Size& frame) const;
-    Size frameSize_{640, 1136};
-    Size requestedDesign_{320, 568};
+    Size frameSize_ = kDefaultFrameSize;
+    Size requestedDesign_ = kDefaultDesignSize;
     bool designFixed_ = false;
     Size fixedDesign_;
     std::string title_;
 };
 
 /// Creates the platform's view with a title; the shell installs the maker.
-/// Without one, a plain View of 640 x 1136 pixels is made.
+/// Without one, a plain View of kDefaultFrameSize is made.
 View* createView(const std::string& title);
 void setViewMaker(std::function<View*(const std::string& title)> maker);
 

@@ -1,83 +1,50 @@
-// What both desktop loops do around each frame: the input drivers, the
-// frame count and the screenshot requests.
+// What every loop does around each frame (the desktop window's, the headless
+// one's): the input drivers, the frame count, the screenshot requests, and
+// how the run ends and with which exit status.
+//
+// A run ends when its frame count is reached, the game ends the director,
+// every driver has finished, or it is ended from outside (the window closed,
+// a stop request from a signal or a Java host). Ended before a driver
+// finished, or from outside before the frame count was reached, it fails
+// (status 1): it did not do what it was asked. A driver that finished gives
+// its own status; a screenshot that could not be written fails a run that
+// would otherwise have succeeded.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/log.h"
 #include "shell_options.h"
 
 namespace engine {
 
-// What every loop does around a frame: drivers, frame count, screenshots.
 class FramePlan {
 public:
     explicit FramePlan(ShellOptions& options) : options_(options) {}
 
-    /// Makes the drivers that waited for the launch.
-    void startDrivers() {
-        for (auto& [factory, argument] : options_.pendingDrivers) {
-            auto driver = factory(argument);
-            if (driver)
-                options_.drivers.push_back(std::move(driver));
-            else
-                ENGINE_LOGE("desktop", "an input driver could not start");
-        }
-        options_.pendingDrivers.clear();
-    }
-
+    /// Makes the game's drivers, which waited for the launch.
+    void startDrivers();
     /// Runs the drivers before `frame`; returns the screenshot files wanted of it.
-    std::vector<std::string> beforeFrame(uint64_t frame) {
-        std::vector<std::string> files;
-        for (auto& d : options_.drivers) {
-            if (d->finished()) continue;
-            d->beforeFrame(frame);
-            for (auto& f : d->takeScreenshotRequests()) files.push_back(f);
-        }
-        return files;
-    }
+    std::vector<std::string> beforeFrame(uint64_t frame);
+    /// Requests the drivers made after the last frame ran (taken with the next one).
+    std::vector<std::string> takeLate();
 
-    bool isLastFrame(uint64_t frame) const {
-        return options_.frames > 0 && frame + 1 >= static_cast<uint64_t>(options_.frames);
-    }
+    bool isLastFrame(uint64_t frame) const;
+    /// True when the run is over after `frame`; `status` is then its exit status.
+    bool doneAfter(uint64_t frame, int& status);
+    /// The status of a run ended from outside (the window closed) after `framesRun` frames.
+    int endedFromOutside(uint64_t framesRun);
 
-    /// True when the run is over after `frame`; sets the exit status. A run
-    /// cut short (frame count, director end) while a driver is still busy
-    /// fails: the driver did not get to say whether it succeeded.
-    bool doneAfter(uint64_t frame, int& status) {
-        for (auto& d : options_.drivers) {
-            for (auto& f : d->takeScreenshotRequests()) lateScreenshots_.push_back(f);
-        }
-        if (isLastFrame(frame) || Director::getInstance()->isEnded()) {
-            for (auto& d : options_.drivers) {
-                if (d->finished()) {
-                    if (d->exitCode() != 0) status = d->exitCode();
-                } else {
-                    ENGINE_LOGE("shell", "the run ended after frame %llu with an input driver unfinished",
-                                static_cast<unsigned long long>(frame));
-                    status = 1;
-                }
-            }
-            return true;
-        }
-        if (options_.drivers.empty()) return false;
-        for (auto& d : options_.drivers)
-            if (!d->finished()) return false;
-        for (auto& d : options_.drivers)
-            if (d->exitCode() != 0) status = d->exitCode();
-        return true;
-    }
-
-    /// Requests made after the frame ran (taken with the next one).
-    std::vector<std::string> takeLate() { return std::exchange(lateScreenshots_, {}); }
+    /// A screenshot was not written (logged by the caller): the run fails.
+    void screenshotFailed() { screenshotFailed_ = true; }
 
 private:
+    bool anyDriverBusy() const;
+    int finishedStatus() const;
     ShellOptions& options_;
     std::vector<std::string> lateScreenshots_;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace engine

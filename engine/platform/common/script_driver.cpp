@@ -1,14 +1,13 @@
 #include "script_driver.h"
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include "engine/director.h"
 #include "engine/event.h"
-#include "engine/log.h"
 
 namespace engine {
 
@@ -19,6 +18,10 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.find('\0') != std::string::npos) {
+            error = "line " + std::to_string(number) + ": a NUL byte (the script is not text)";
+            return false;
+        }
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
@@ -45,7 +48,8 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
             c.kind = Command::Kind::Back;
         } else if (verb == "screenshot") {
             c.kind = Command::Kind::Screenshot;
-            if (!(words >> c.file)) return fail("screenshot needs a file name");
+            // A name in double quotes may hold spaces; an empty one names no file.
+            if (!(words >> std::quoted(c.file)) || c.file.empty()) return fail("screenshot needs a file name");
         } else if (verb == "quit") {
             c.kind = Command::Kind::Quit;
         } else {
@@ -61,24 +65,23 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
     return true;
 }
 
-std::unique_ptr<ScriptDriver> ScriptDriver::fromFile(const std::string& file) {
+std::unique_ptr<ScriptDriver> ScriptDriver::fromFile(const std::string& file, std::string& error) {
     // A folder opens as a stream that reads nothing; a pipe would wait for a writer.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        ENGINE_LOGE("script", "script \"%s\" is not a file", file.c_str());
+        error = "script \"" + file + "\" is not a file";
         return nullptr;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        ENGINE_LOGE("script", "cannot read script \"%s\"", file.c_str());
+        error = "cannot read script \"" + file + "\"";
         return nullptr;
     }
     std::ostringstream text;
-    text << in.rdbuf();
+    text << in.rdbuf();  // an empty script inserts nothing: not an error
     std::vector<Command> commands;
-    std::string error;
     if (!parse(text.str(), commands, error)) {
-        ENGINE_LOGE("script", "%s: %s", file.c_str(), error.c_str());
+        error = "script \"" + file + "\", " + error;
         return nullptr;
     }
     return std::make_unique<ScriptDriver>(std::move(commands));

@@ -6,7 +6,7 @@
 //   <frame> move X Y
 //   <frame> up X Y
 //   <frame> back          the back key (pressed and released)
-//   <frame> screenshot FILE
+//   <frame> screenshot FILE   (in double quotes when it holds spaces)
 //   <frame> quit
 //
 // Frames are 0-based; commands run before their frame, in file order.
@@ -33,8 +33,8 @@ public:
 
     /// Parses script text; false with `error` ("line N: ...") on the first bad line.
     static bool parse(const std::string& text, std::vector<Command>& commands, std::string& error);
-    /// Reads and parses `file`; null (logged) when it is missing or malformed.
-    static std::unique_ptr<ScriptDriver> fromFile(const std::string& file);
+    /// Reads and parses `file`; null with `error` naming the file when it is missing or malformed.
+    static std::unique_ptr<ScriptDriver> fromFile(const std::string& file, std::string& error);
 
     explicit ScriptDriver(std::vector<Command> commands);
     void beforeFrame(uint64_t frame) override;

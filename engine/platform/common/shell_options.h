@@ -1,5 +1,12 @@
-// Command-line options every shell understands (window, frames, scripts,
-// screenshots, seed, data directory) plus the registered input drivers.
+// The command line of every shell: one table holds the shells' own options
+// and those the game's description adds (AppOption), and serves both to
+// parse the arguments and to print the usage. An option sets one of the
+// settings below, starts an input driver, hands its value to the game, or
+// answers at once and ends the program (--help, --version).
+//
+// A value follows its option as the next argument, or after "=" ("--seed=4").
+// An optional value is taken after "=", or from a next argument that does not
+// start with "-".
 #pragma once
 
 #include <memory>
@@ -7,14 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app_description.h"
 #include "engine/driver.h"
+#include "engine/view.h"
 
 namespace engine {
 
 struct ShellOptions {
-    std::string dataDir;       // where progress is saved
-    int windowWidth = 640;     // pixels
-    int windowHeight = 1136;   // pixels
+    std::string dataDir;                                            // where progress is saved
+    int windowWidth = static_cast<int>(kDefaultFrameSize.width);    // pixels
+    int windowHeight = static_cast<int>(kDefaultFrameSize.height);  // pixels
     bool windowGiven = false;  // --window was passed (else the default may shrink to fit the screen)
     long frames = -1;          // frames to run; -1 = until closed
     std::string screenshot;    // PNG of the last frame
@@ -22,18 +31,25 @@ struct ShellOptions {
     bool seedGiven = false;
     long seed = 0;          // for srand48
     bool headless = false;  // no window: recording back ends, fixed steps
-    bool help = false;
+    /// An option that answers at once: the program prints the answer and exits 0.
+    enum class Answer { None, Help, Version } answer = Answer::None;
     /// Drivers named on the command line (--script is made while parsing).
     std::vector<std::unique_ptr<InputDriver>> drivers;
-    /// Registered drivers asked for, made once the game has launched (they may read its state).
+    /// The game's drivers asked for, with their values; made once the game
+    /// has launched (they may read its state).
     std::vector<std::pair<DriverFactory, std::string>> pendingDrivers;
 };
 
-/// Parses the arguments (drivers are created here); false with `error` on a bad one.
-/// The data directory defaults to defaultDataDir(dataFolder).
-bool parseShellOptions(int argc, char** argv, const std::string& dataFolder, ShellOptions& options, std::string& error);
+/// Parses `args` (the program's name left out) with the options of the
+/// shells and of `app`; false with `error` at the first bad option or a bad
+/// combination. The data directory defaults to defaultDataDir(app.dataFolderName).
+bool parseShellOptions(const std::vector<std::string>& args, const AppDescription& app, ShellOptions& options,
+                       std::string& error);
 
-/// The usage text, including the registered driver options.
-std::string shellUsage(const char* program, const std::string& dataFolder);
+/// The usage: every option of the table, one line each.
+std::string shellUsage(const std::string& program, const AppDescription& app);
+
+/// What an answering option prints (the usage, or "<name> <version>"); "" when none was given.
+std::string shellAnswer(const ShellOptions& options, const std::string& program, const AppDescription& app);
 
 }  // namespace engine

@@ -2,22 +2,36 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "asset_location.h"
 #include "desktop_shell.h"
+#include "engine/log.h"
 #include "headless_shell.h"
+#include "shell_options.h"
+#include "stop_request.h"
 
 namespace engine {
 
-int runDesktopProgram(const AppDescription& app, int argc, char** argv) {
+int runDesktopProgram(AppDescription app, int argc, char** argv) {
+    installStopSignals();
+    const std::string program = argc > 0 ? argv[0] : app.name;
     ShellOptions options;
     std::string error;
-    if (!parseShellOptions(argc, argv, app.dataFolderName, options, error)) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(argv[0], app.dataFolderName).c_str());
+    if (!parseShellOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), app, options, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(program, app).c_str());
         return 2;
     }
-    if (options.help) {
-        std::fputs(shellUsage(argv[0], app.dataFolderName).c_str(), stdout);
+    if (options.answer != ShellOptions::Answer::None) {
+        std::fputs(shellAnswer(options, program, app).c_str(), stdout);
         return 0;
+    }
+    if (app.shipsFiles && app.assetRoot.empty()) {
+        app.assetRoot = findAssetRoot(programPath(), app.name, error);
+        if (app.assetRoot.empty()) {
+            ENGINE_LOGE("shell", "%s", error.c_str());
+            return 1;
+        }
     }
     return options.headless ? runHeadless(app, options) : runDesktop(app, options);
 }

@@ -7,23 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "app_launch.h"
 #include "assets/image_prefetch.h"
-#include "data_dir_lock.h"
+#include "data_dir.h"
 #include "desktop_audio.h"
-#include "engine/application.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/settings.h"
-#include "engine/view.h"
 #include "frame_capture.h"
 #include "frame_plan.h"
 #include "render/gles/gles_graphics_device.h"
 #include "sdl_input.h"
 #include "sdl_view.h"
+#include "shell_skeleton.h"
 
 namespace engine {
 
@@ -57,56 +53,22 @@ void fitDefaultWindow(ShellOptions& options) {
     options.windowHeight = room;
 }
 
-// The window and its GL context, made the director's view; a later
-// createView (the game asking for its own view) gets this one, retitled.
-RefPtr<SdlView> openView(const std::string& title, const ShellOptions& options) {
-    RefPtr<SdlView> view(SdlView::create(title, options.windowWidth, options.windowHeight));
-    if (!view) return view;
+// The window with its context and device, or false (logged).
+bool openWindow(const AppDescription& app, const ShellOptions& options, ShellBackEnds& backEnds) {
+    SdlView* view = SdlView::create(app.title, options.windowWidth, options.windowHeight);
+    if (!view) return false;
+    backEnds.view = RefPtr<View>(view);
     view->release();  // create() handed over the first reference; the RefPtr keeps one
-    Director::getInstance()->setOpenGLView(view.get());
-    SdlView* viewPtr = view.get();
-    setViewMaker([viewPtr](const std::string& title) -> View* {
-        SDL_SetWindowTitle(viewPtr->window(), title.c_str());
-        viewPtr->setTitle(title);
-        // Makers hand back an autoreleased view, like a freshly made one.
-        viewPtr->retain();
-        viewPtr->autorelease();
-        return viewPtr;
-    });
-    return view;
+    auto device = std::make_unique<GlesGraphicsDevice>();
+    if (!device->init()) return false;
+    backEnds.device = std::move(device);
+    // Sound starts once the first frame is up; until then a recording engine keeps the calls.
+    backEnds.audio = std::make_unique<RecordingAudioEngine>();
+    backEnds.stopAudio = stopDesktopAudio;
+    backEnds.writablePath = options.dataDir;
+    backEnds.store = openSqliteSettingsStore(options.dataDir);
+    return true;
 }
-
-// Everything the window loop owns, torn down in the order the back ends need.
-struct DesktopBackEnds {
-    RefPtr<SdlView> view;
-    std::unique_ptr<GlesGraphicsDevice> device;
-
-    bool install(const AppDescription& app, const ShellOptions& options) {
-        view = openView(app.title, options);
-        if (!view) return false;
-        device = std::make_unique<GlesGraphicsDevice>();
-        if (!device->init()) return false;
-        Director::getInstance()->setGraphicsDevice(device.get());
-        FileUtils::getInstance()->setWritablePath(options.dataDir);
-        SettingsStore::setInstance(openSqliteSettingsStore(options.dataDir));
-        return true;
-    }
-
-    // Scenes and textures go while the context is current; then the
-    // application the start entry made, then the back ends.
-    ~DesktopBackEnds() {
-        setViewMaker(nullptr);
-        Director::destroyInstance();
-        delete Application::getInstance();
-        dropPrefetchedImages();
-        if (SettingsStore* store = SettingsStore::getInstance()) store->flush();
-        stopDesktopAudio();
-        device.reset();
-        view.reset();
-        // Not SDL_Quit: sound stays open until the process ends (see desktop_audio.h).
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-};
 
 void logFirstFrame() {
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - kProgramStart;
@@ -128,31 +90,35 @@ void pace(uint64_t frameStart, float dt) {
     if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
-int runFrames(DesktopBackEnds& backEnds, ShellOptions& options) {
+int runFrames(ShellSkeleton& skeleton, ShellOptions& options) {
     Director* director = Director::getInstance();
-    SdlView& view = *backEnds.view;
+    auto& view = static_cast<SdlView&>(skeleton.view());
     FramePlan plan(options);
     plan.startDrivers();
-    FrameCapture capture(view, *backEnds.device, options.screenshot, options.frames <= 0);
+    FrameCapture capture(view, static_cast<GlesGraphicsDevice&>(skeleton.device()), options.screenshot,
+                         options.frames <= 0);
     SdlInput input(view);
     const bool paced = !isHeadlessVideoDriver();
     const float dt = static_cast<float>(director->getAnimationInterval());
     int status = 0;
     for (uint64_t frame = 0;; ++frame) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
-        if (!input.pump()) break;
+        if (!input.pump()) {
+            status = plan.endedFromOutside(frame);
+            break;
+        }
         capture.want(plan.takeLate());
         capture.want(plan.beforeFrame(frame));
         if (plan.isLastFrame(frame)) capture.wantLast();
         runFrame(director, view, dt);
         if (frame == 0) {
             logFirstFrame();
-            // Sound starts once the first frame is up; until then the recording engine kept the calls.
             startDesktopAudio();
         }
         if (capture.pending())
             ENGINE_LOGW(kTag, "frame %llu was not drawn; screenshot moved to the next one",
                         static_cast<unsigned long long>(frame));
+        if (capture.takeFailed()) plan.screenshotFailed();
         if (plan.doneAfter(frame, status)) break;
         if (paced) pace(frameStart, dt);
     }
@@ -164,29 +130,40 @@ int runFrames(DesktopBackEnds& backEnds, ShellOptions& options) {
 }  // namespace
 
 int runDesktop(const AppDescription& app, ShellOptions& options) {
+    // Before anything else: a second copy touches nothing.
+    auto lock = std::make_unique<DataDirLock>(options.dataDir);
+    if (!lock->held()) {
+        ENGINE_LOGE(kTag, "%s", lock->error().c_str());
+        return lock->exitStatus();
+    }
     seedFromOptions(options);
     // Prefer EGL with the GLES library, which is also what the offscreen driver has.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Signals are the shell's (stop_request.h): SDL would turn them into a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
         return 1;
-    }
-    // Before any window or store: a second copy touches nothing.
-    DataDirLock lock(options.dataDir);
-    if (!lock.held()) {
-        ENGINE_LOGE(kTag, "%s", lock.error().c_str());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 3;
     }
     fitDefaultWindow(options);
     // The first screen's images decode while the window and context are made.
     if (!app.assetRoot.empty()) FileUtils::setAssetRoot(app.assetRoot);
     prefetchImages(app.firstImages);
-    DesktopBackEnds backEnds;
-    if (!backEnds.install(app, options)) return 1;
-    if (!launchApp(app)) return 1;
-    return runFrames(backEnds, options);
+    int status = 1;
+    ShellBackEnds backEnds;
+    backEnds.lock = std::move(lock);
+    if (openWindow(app, options, backEnds)) {
+        ShellSkeleton skeleton(std::move(backEnds));
+        if (skeleton.launch(app)) status = runFrames(skeleton, options);
+        const int lost = skeleton.tearDown();
+        if (status == 0) status = lost;
+    } else {
+        dropPrefetchedImages();
+    }
+    // Not SDL_Quit: sound stays open until the process ends (see desktop_audio.h).
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
 }
 
 }  // namespace engine

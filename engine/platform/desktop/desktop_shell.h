@@ -1,5 +1,13 @@
-// The desktop shell: an SDL2 window with an OpenGL ES 2 context, SDL2_mixer
-// audio and the SQLite settings store, running the game it is handed.
+// The desktop shell: the game in an SDL2 window with an OpenGL ES 2 context.
+//
+// Provides: a resizable window, the view in its largest 3:4..9:21 rectangle
+//   with bars; the left mouse button as the one finger (pointer_input.h),
+//   Escape as the back key; minimise and restore as background and
+//   foreground; SDL2_mixer sound, opened after the first frame; the SQLite
+//   settings store in the data directory, one game per directory; frames
+//   paced to 60 a second where a display shows them; screenshots of chosen
+//   frames and of the last one (PNG); the exit statuses of frame_plan.h.
+// Lacks: more than one finger, text input.
 #pragma once
 
 #include "engine/app_description.h"
@@ -9,7 +17,8 @@ namespace engine {
 
 /// Opens the window, installs the GLES2 device, audio and settings, launches
 /// `app`, then runs frames until the window closes, the director ends, the
-/// frame count is reached or every driver has finished. Returns the exit status.
+/// frame count is reached, every driver has finished or a stop is requested.
+/// Returns the exit status.
 int runDesktop(const AppDescription& app, ShellOptions& options);
 
 }  // namespace engine

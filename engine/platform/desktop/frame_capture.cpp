@@ -37,12 +37,17 @@ void FrameCapture::beforeSwap() {
     std::vector<uint8_t> rgba;
     if (!device_.readPixels(w, h, rgba)) {
         ENGINE_LOGE(kTag, "the frame cannot be read back");
+        failed_ = failed_ || !shots_.empty();
         shots_.clear();
         return;
     }
     forceOpaque(rgba);
-    for (const auto& f : shots_)
-        if (writePng(f, w, h, rgba)) ENGINE_LOGI(kTag, "screenshot saved to %s", f.c_str());
+    for (const auto& f : shots_) {
+        if (writePng(f, w, h, rgba))  // writePng names the file it could not write
+            ENGINE_LOGI(kTag, "screenshot saved to %s", f.c_str());
+        else
+            failed_ = true;
+    }
     shots_.clear();
     if (keep) {
         last_ = std::move(rgba);

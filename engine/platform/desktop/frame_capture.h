@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,8 @@ public:
     void wantLast() { lastWanted_ = true; }
     /// Files still waiting (the frame was not drawn).
     bool pending() const { return !shots_.empty(); }
+    /// True once after a frame's screenshot could not be written (logged, naming the file).
+    bool takeFailed() { return std::exchange(failed_, false); }
     /// Writes the last frame to `lastFile`; false (logged) when none was drawn or the file cannot be written.
     bool writeLast();
 
@@ -35,6 +38,7 @@ private:
     std::string lastFile_;
     bool keepEvery_;
     bool lastWanted_ = false;
+    bool failed_ = false;
     std::vector<std::string> shots_;
     std::vector<uint8_t> last_;
     int lastW_ = 0, lastH_ = 0;

@@ -34,31 +34,20 @@ void SdlInput::handleWindowEvent(uint8_t event) {
     }
 }
 
-// A mouse is a finger on the screen: a press in the bars around the view
-// touches nothing, and a finger that left the view is held at its edge.
 void SdlInput::handle(const SDL_Event& e) {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    // Mouse events come in window coordinates; the view counts drawable pixels.
     const float unit = view_.pixelsPerWindowUnit();
     auto pixels = [&](int x, int y) { return Vec2(x * unit, y * unit); };
-    auto toDesign = [&](const Vec2& px) { return view_.convertToDesign(view_.clampToViewport(px)); };
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_ &&
-                view_.isInViewport(pixels(e.button.x, e.button.y))) {
-                fingerDown_ = true;
-                events->dispatchTouchBegan(0, toDesign(pixels(e.button.x, e.button.y)));
-            }
+            if (e.button.button == SDL_BUTTON_LEFT) finger_.down(pixels(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION:
-            if (fingerDown_) events->dispatchTouchMoved(0, toDesign(pixels(e.motion.x, e.motion.y)));
-            break;
+        case SDL_MOUSEMOTION: finger_.move(pixels(e.motion.x, e.motion.y)); break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-                fingerDown_ = false;
-                events->dispatchTouchEnded(0, toDesign(pixels(e.button.x, e.button.y)));
-            }
+            if (e.button.button == SDL_BUTTON_LEFT) finger_.up(pixels(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
             if (isBackKey(e.key.keysym.sym) && !e.key.repeat) events->dispatchKeyPressed(KEY_BACK);

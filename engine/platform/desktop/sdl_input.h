@@ -1,15 +1,17 @@
 // SDL events as the engine hears them: the left mouse button as the one
-// finger, Escape (and Android's back) as the back key, minimise/restore as
-// background/foreground, a closed window as quit.
+// finger (pointer_input.h: presses on the bars dropped, drags held at the
+// view's edge), Escape (and Android's back) as the back key,
+// minimise/restore as background/foreground, a closed window as quit.
 #pragma once
 
 #include <cstdint>
+
+#include "pointer_input.h"
 
 union SDL_Event;
 
 namespace engine {
 
-class Application;
 class SdlView;
 
 class SdlInput {
@@ -26,8 +28,8 @@ public:
 private:
     void handleWindowEvent(uint8_t event);
     SdlView& view_;
+    PointerInput finger_;
     bool quit_ = false;
-    bool fingerDown_ = false;
     bool backgrounded_ = false;
 };
 

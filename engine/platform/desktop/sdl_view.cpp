@@ -59,7 +59,7 @@ SdlView* SdlView::create(const std::string& title, int width, int height) {
     auto* view = new SdlView();
     view->window_ = window;
     view->context_ = context;
-    view->setTitle(title);
+    view->View::setTitle(title);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     view->View::setFrameSize(static_cast<float>(w), static_cast<float>(h));
@@ -80,6 +80,11 @@ Size SdlView::getFrameSize() const {
 void SdlView::setFrameSize(float width, float height) {
     View::setFrameSize(width, height);
     SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+}
+
+void SdlView::setTitle(const std::string& title) {
+    View::setTitle(title);
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlView::present() {

@@ -19,6 +19,8 @@ public:
 
     Size getFrameSize() const override;
     void setFrameSize(float width, float height) override;
+    /// Retitles the window too.
+    void setTitle(const std::string& title) override;
     /// Runs the before-swap hook (screenshots), then swaps buffers.
     void present() override;
     /// Called in present() while the frame is still in the back buffer.

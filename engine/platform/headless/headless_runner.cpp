@@ -1,18 +1,16 @@
-// Headless shell: fixed frame steps on the recording back ends.
 #include "headless_runner.h"
 
 #include <cmath>
 
-#include "app_launch.h"
+#include "data_dir.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/event.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/settings.h"
-#include "engine/view.h"
+#include "shell_skeleton.h"
 
 namespace engine {
 namespace {
@@ -20,53 +18,52 @@ namespace {
 LogPriority g_levelBeforeDebug = LogPriority::Info;
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(HeadlessOptions options)
-    : options_(std::move(options)),
-      graphics_(std::make_unique<RecordingGraphicsDevice>()),
-      audio_(std::make_unique<RecordingAudioEngine>()) {
+HeadlessRunner::HeadlessRunner(HeadlessOptions options) : HeadlessRunner(std::move(options), nullptr) {}
+
+HeadlessRunner::HeadlessRunner(HeadlessOptions options, std::unique_ptr<DataDirLock> lock)
+    : options_(std::move(options)) {
     if (options_.debugLog) {
         g_levelBeforeDebug = getLogLevel();
         setLogLevel(LogPriority::Debug);
     }
     seedRandom(options_.seed);
 
-    Director* director = Director::getInstance();
-    auto* view = new View();
-    view->setFrameSize(static_cast<float>(options_.frameWidth), static_cast<float>(options_.frameHeight));
-    view->setTitle("headless");
-    director->setOpenGLView(view);
-    view->release();
-    director->setGraphicsDevice(graphics_.get());
-
-    AudioEngine::setInstance(audio_.get());
-    if (options_.dataDir.empty()) {
-        SettingsStore::setInstance(std::make_unique<MemorySettingsStore>());
-    } else {
-        SettingsStore::setInstance(openSqliteSettingsStore(options_.dataDir));
-    }
-    FileUtils* files = FileUtils::getInstance();
-    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
-}
-
-bool HeadlessRunner::launch(const AppDescription& app) {
-    launched_ = true;  // the start entry may have made the application even if launching failed
-    return launchApp(app);
+    ShellBackEnds backEnds;
+    backEnds.lock = std::move(lock);
+    backEnds.view = RefPtr<View>(new View());
+    backEnds.view->release();  // the RefPtr keeps the one reference
+    backEnds.view->setFrameSize(static_cast<float>(options_.frameWidth), static_cast<float>(options_.frameHeight));
+    backEnds.view->setTitle("headless");
+    auto graphics = std::make_unique<RecordingGraphicsDevice>();
+    graphics_ = graphics.get();
+    backEnds.device = std::move(graphics);
+    auto audio = std::make_unique<RecordingAudioEngine>();
+    audio_ = audio.get();
+    backEnds.audio = std::move(audio);
+    backEnds.writablePath = options_.dataDir;
+    if (!options_.dataDir.empty()) backEnds.store = openSqliteSettingsStore(options_.dataDir);
+    skeleton_ = std::make_unique<ShellSkeleton>(std::move(backEnds));
 }
 
 HeadlessRunner::~HeadlessRunner() {
-    Director::destroyInstance();
-    // The start entry made the application object; the next run makes its own.
-    if (launched_) delete Application::getInstance();
-    FileUtils::destroyInstance();
-    AudioEngine::setInstance(nullptr);
-    SettingsStore::setInstance(nullptr);
-    AutoreleasePool::instance().drain();
+    finish();
     if (options_.debugLog) setLogLevel(g_levelBeforeDebug);
+}
+
+int HeadlessRunner::finish() {
+    const int status = skeleton_->tearDown();
+    AutoreleasePool::instance().drain();
+    return status;
+}
+
+bool HeadlessRunner::launch(const AppDescription& app, void* env, void* thiz) {
+    return skeleton_->launch(app, env, thiz);
 }
 
 void HeadlessRunner::initEngineOnly() {
     Director* director = Director::getInstance();
-    director->getOpenGLView()->setDesignResolutionSize(320, 568, ResolutionPolicy::FixedWidth);
+    director->getOpenGLView()->setDesignResolutionSize(kDefaultDesignSize.width, kDefaultDesignSize.height,
+                                                       ResolutionPolicy::FixedWidth);
     director->setContentScaleFactor(2.0f);
 }
 

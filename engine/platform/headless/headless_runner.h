@@ -1,6 +1,7 @@
-// Headless shell: drives the engine frame by frame with a fixed time step,
-// the recording graphics device and the recording audio engine. Tests and
-// scripted runs use it in place of a window.
+// The headless engine: drives it frame by frame with a fixed time step, the
+// recording graphics device and the recording audio engine, set up and torn
+// down by the shells' one skeleton (shell_skeleton.h). Tests and the
+// headless shell (headless_shell.h) use it in place of a window.
 //
 //   engine::HeadlessRunner run({.dataDir = tmp});
 //   run.launch(gameDescription()); // start entry + applicationDidFinishLaunching
@@ -18,12 +19,16 @@
 #include "engine/audio.h"
 #include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/view.h"
 
 namespace engine {
 
+class DataDirLock;
+class ShellSkeleton;
+
 struct HeadlessOptions {
-    int frameWidth = 640;    // pixels
-    int frameHeight = 1136;  // pixels
+    int frameWidth = static_cast<int>(kDefaultFrameSize.width);    // pixels
+    int frameHeight = static_cast<int>(kDefaultFrameSize.height);  // pixels
     /// Folder of the SQLite settings store; empty: an in-memory store.
     std::string dataDir;
     long seed = 1;
@@ -34,12 +39,15 @@ struct HeadlessOptions {
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(HeadlessOptions options = {});
+    /// The same, holding `lock` (the data directory's, already taken) until it is torn down.
+    HeadlessRunner(HeadlessOptions options, std::unique_ptr<DataDirLock> lock);
     ~HeadlessRunner();
 
-    /// Calls the game's start entry and applicationDidFinishLaunching; false when it made no application.
-    bool launch(const AppDescription& app);
-    /// Sets up view, device and director without a game (engine tests):
-    /// design resolution 320 x 568 fixed width, content scale 2.
+    /// Calls the game's start entry (with a Java host's `env` and `thiz`) and
+    /// applicationDidFinishLaunching; false when it made no application.
+    bool launch(const AppDescription& app, void* env = nullptr, void* thiz = nullptr);
+    /// Sets up view, device and director without a game (engine tests): the
+    /// engine's default design size (kDefaultDesignSize), fixed width, content scale 2.
     void initEngineOnly();
 
     /// Runs `frames` frames of the animation interval each.
@@ -60,15 +68,19 @@ public:
     void enterBackground();
     void enterForeground();
 
+    /// Tears the engine down now, as destroying the runner would: 1 when
+    /// settings values could not be saved, else 0. Nothing may run after it.
+    int finish();
+
     RecordingGraphicsDevice& graphics() { return *graphics_; }
     RecordingAudioEngine& audio() { return *audio_; }
     const HeadlessOptions& options() const { return options_; }
 
 private:
     HeadlessOptions options_;
-    std::unique_ptr<RecordingGraphicsDevice> graphics_;
-    std::unique_ptr<RecordingAudioEngine> audio_;
-    bool launched_ = false;
+    RecordingGraphicsDevice* graphics_ = nullptr;  // owned by the skeleton
+    RecordingAudioEngine* audio_ = nullptr;        // owned by the skeleton
+    std::unique_ptr<ShellSkeleton> skeleton_;
 };
 
 }  // namespace engine

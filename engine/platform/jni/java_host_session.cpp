@@ -3,25 +3,28 @@
 #include <cstdio>
 #include <utility>
 
+#include "asset_location.h"
 #include "desktop_shell.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "headless_runner.h"
 #include "headless_shell.h"
+#include "pointer_input.h"
 #include "shell_options.h"
 
 namespace engine {
 
 namespace {
 const char* const kTag = "JavaHost";
-const char* const kProgram = "java com.nolva.ex.DesktopHost";
 }  // namespace
 
 struct JavaHostSession::Shell {
     ShellOptions options;
     // Headless only: the run the host steps, as the game's program runs it.
     std::unique_ptr<HeadlessSession> headless;
+    // The host's touches are a finger on the screen, as a phone reports them.
+    PointerInput finger{PointerInput::Space::DesignUnits};
     bool finished = false;  // the drivers, the frame count or the game ended the run
     bool backgrounded = false;
 };
@@ -40,14 +43,29 @@ void JavaHostSession::setApp(AppDescription app) {
     if (state_ == State::Unloaded) state_ = State::Loaded;
 }
 
-AppDescription JavaHostSession::startingWith(JNIEnv* env, jobject activity) const {
-    AppDescription app = app_;
-    app.start = [start = app_.start, env, activity](void*, void*) {
-        ENGINE_LOGD(kTag, "start entry with the host's JNIEnv %p and activity %p", static_cast<void*>(env),
-                    static_cast<void*>(activity));
-        if (start) start(env, activity);
-    };
-    return app;
+int JavaHostSession::prepare(const std::vector<std::string>& args) {
+    auto shell = std::make_unique<Shell>();
+    std::string error;
+    if (!parseShellOptions(args, app_, shell->options, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(app_.name, app_).c_str());
+        return 2;
+    }
+    if (shell->options.answer != ShellOptions::Answer::None) {
+        std::fputs(shellAnswer(shell->options, app_.name, app_).c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (app_.shipsFiles && app_.assetRoot.empty()) {
+        // Found from the library's place, as the program finds them from its own.
+        app_.assetRoot =
+            findAssetRoot(libraryPath(reinterpret_cast<const void*>(&JavaHostSession::instance)), app_.name, error);
+        if (app_.assetRoot.empty()) {
+            ENGINE_LOGE(kTag, "%s", error.c_str());
+            return 1;
+        }
+    }
+    shell_ = std::move(shell);
+    return -1;
 }
 
 int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::string>& args) {
@@ -58,35 +76,19 @@ int JavaHostSession::init(JNIEnv* env, jobject activity, const std::vector<std::
                                                       : "the game was started already; it runs once per process");
         return 1;
     }
-    std::vector<std::string> argStore;
-    argStore.reserve(args.size() + 1);
-    argStore.push_back(kProgram);
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    auto shell = std::make_unique<Shell>();
-    std::string error;
-    const std::string& folder = app_.dataFolderName;
-    if (!parseShellOptions(static_cast<int>(argStore.size()), argv.data(), folder, shell->options, error)) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(kProgram, folder).c_str());
+    const int answered = prepare(args);
+    if (answered >= 0) {
         state_ = State::Loaded;  // nothing started: the host may try again
-        return 2;
-    }
-    if (shell->options.help) {
-        std::fputs(shellUsage(kProgram, folder).c_str(), stdout);
-        std::fflush(stdout);
-        state_ = State::Loaded;
-        return 0;
+        return answered;
     }
     thread_ = std::this_thread::get_id();
     state_ = State::Created;
-    shell_ = std::move(shell);
     if (!shell_->options.headless) return -1;  // run() launches once the window exists
 
+    ENGINE_LOGD(kTag, "start entry with the host's JNIEnv %p and activity %p", static_cast<void*>(env),
+                static_cast<void*>(activity));
     shell_->headless = std::make_unique<HeadlessSession>(shell_->options);
-    const int status = shell_->headless->start(startingWith(env, activity));
+    const int status = shell_->headless->start(app_, env, activity);
     if (status >= 0) {
         status_ = status;
         destroy();
@@ -101,7 +103,13 @@ int JavaHostSession::run(JNIEnv* env, jobject activity) {
         ENGINE_LOGE(kTag, "nativeRun needs a window game made by nativeInit on this thread");
         return 1;
     }
-    status_ = runDesktop(startingWith(env, activity), shell_->options);
+    AppDescription app = app_;
+    app.start = [start = app_.start, env, activity](void*, void*) {
+        ENGINE_LOGD(kTag, "start entry with the host's JNIEnv %p and activity %p", static_cast<void*>(env),
+                    static_cast<void*>(activity));
+        if (start) start(env, activity);
+    };
+    status_ = runDesktop(app, shell_->options);
     state_ = State::Ended;
     return status_;
 }
@@ -132,9 +140,9 @@ int JavaHostSession::step(int frames) {
 void JavaHostSession::touch(TouchAction action, const Vec2& at) {
     if (!steppable("nativeTouch")) return;
     switch (action) {
-        case TouchAction::Down: shell_->headless->runner().touchDown(at); break;
-        case TouchAction::Move: shell_->headless->runner().touchMove(at); break;
-        case TouchAction::Up: shell_->headless->runner().touchUp(at); break;
+        case TouchAction::Down: shell_->finger.down(at); break;
+        case TouchAction::Move: shell_->finger.move(at); break;
+        case TouchAction::Up: shell_->finger.up(at); break;
     }
 }
 
@@ -162,19 +170,26 @@ bool JavaHostSession::musicPlaying() {
     return steppable("nativeMusicPlaying") && AudioEngine::getInstance()->isBackgroundMusicPlaying();
 }
 
-void JavaHostSession::destroy() {
+int JavaHostSession::destroy() {
     const State state = state_;
+    if (state == State::Unloaded || state == State::Loaded) {
+        // Nothing was started: a later nativeInit may still start the game.
+        ENGINE_LOGD(kTag, "nativeDestroy without a game: ignored");
+        return 0;
+    }
     if (state == State::Starting || (state == State::Created && !onGameThread())) {
         ENGINE_LOGE(kTag, "nativeDestroy needs the thread that made the game");
-        return;
+        return 1;
     }
     if (shell_) {
-        shell_->headless.reset();  // drivers, then the engine, then the data directory
+        // Drivers, then the engine with the last flush, then the data directory.
+        if (shell_->headless) status_ = shell_->headless->finish(status_);
         shell_.reset();
     }
-    if (state != State::Unloaded) state_ = State::Ended;
+    state_ = State::Ended;
     int running = -1;
     status_.compare_exchange_strong(running, 0);  // ended by the host: later steps report a finished run
+    return status_;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The one game a Java host runs in its process: the shell options given to
-// the activity's nativeInit, and either a headless runner that the host
+// the activity's nativeInit, and either a headless session that the host
 // steps frame by frame or a desktop window that nativeRun runs.
 #pragma once
 
@@ -25,6 +25,7 @@ public:
 
     /// Keeps the game's description (from JNI_OnLoad).
     void setApp(AppDescription app);
+    const AppDescription& app() const { return app_; }
 
     /// Parses the options and, headless, launches the game; the start entry
     /// gets `env` and `activity`. -1 when ready, else the status to exit with.
@@ -34,7 +35,7 @@ public:
     int run(JNIEnv* env, jobject activity);
     /// Headless: up to `frames` frames; -1 while the run goes on, else its exit status.
     int step(int frames);
-    /// A touch in design units (origin bottom left).
+    /// A touch in design units (origin bottom left), as a finger on the view.
     void touch(TouchAction action, const Vec2& at);
     /// Presses and releases the key `keyCode`.
     void key(int keyCode);
@@ -43,8 +44,10 @@ public:
     /// Frames the director has drawn since the launch.
     uint64_t framesDrawn();
     bool musicPlaying();
-    /// Ends the game; the process cannot start another.
-    void destroy();
+    /// Ends the game; the process cannot start another. Returns the run's
+    /// final exit status (1 when settings values were lost). A game never
+    /// started is not ended: the call is ignored.
+    int destroy();
 
 private:
     JavaHostSession();
@@ -57,8 +60,8 @@ private:
     /// True when the game runs headless on the calling thread; otherwise logs
     /// that `what` was refused.
     bool steppable(const char* what);
-    /// The game's description with a start hook that passes `env` and `activity` on.
-    AppDescription startingWith(JNIEnv* env, jobject activity) const;
+    /// Answers --help or --version, or finds the game's files; -1 to go on, else the status.
+    int prepare(const std::vector<std::string>& args);
 
     struct Shell;
     enum class State { Unloaded, Loaded, Starting, Created, Ended };

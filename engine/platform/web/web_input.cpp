@@ -6,49 +6,31 @@
 
 #include "engine/director.h"
 #include "engine/event.h"
-#include "engine/view.h"
+#include "pointer_input.h"
 
 namespace engine::web {
 namespace {
 
 const PixelRatio* gRatio = nullptr;
-bool gMouseDown = false;
-long gTouchId = -1;  // the finger that is the touch, -1 for none
+PointerInput gFinger;
+bool gMouseDown = false;  // the mouse is the finger
+long gTouchId = -1;       // the touch point that is the finger, -1 for none
 
 // The canvas fills the page, so page CSS pixels scale to frame pixels.
 Vec2 toFrame(double clientX, double clientY) {
     return Vec2(static_cast<float>(clientX * gRatio->x), static_cast<float>(clientY * gRatio->y));
 }
 
-View* view() { return Director::getInstance()->getOpenGLView(); }
-
-bool inside(double clientX, double clientY) { return view() && view()->isInViewport(toFrame(clientX, clientY)); }
-
-// Page CSS pixels to design units, held at the view's edge.
-Vec2 toDesign(double clientX, double clientY) {
-    const Vec2 frame = view() ? view()->clampToViewport(toFrame(clientX, clientY)) : toFrame(clientX, clientY);
-    return Director::getInstance()->convertToDesign(frame);
-}
-
-EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
-
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0) return EM_FALSE;
+    const Vec2 at = toFrame(e->clientX, e->clientY);
     switch (type) {
-        case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            if (gMouseDown || gTouchId >= 0 || !inside(e->clientX, e->clientY)) return EM_FALSE;
-            gMouseDown = true;
-            events()->dispatchTouchBegan(0, toDesign(e->clientX, e->clientY));
-            return EM_TRUE;
-        case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            if (!gMouseDown) return EM_FALSE;
-            events()->dispatchTouchMoved(0, toDesign(e->clientX, e->clientY));
-            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEDOWN: gMouseDown = gFinger.down(at); return gMouseDown;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE: return gMouseDown && gFinger.move(at);
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (!gMouseDown) return EM_FALSE;
             gMouseDown = false;
-            events()->dispatchTouchEnded(0, toDesign(e->clientX, e->clientY));
-            return EM_TRUE;
+            return gFinger.up(at);
         default: return EM_FALSE;
     }
 }
@@ -57,20 +39,18 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
+        const Vec2 at = toFrame(t.clientX, t.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (gTouchId >= 0 || gMouseDown || !inside(t.clientX, t.clientY)) continue;
-            gTouchId = t.identifier;
-            events()->dispatchTouchBegan(0, toDesign(t.clientX, t.clientY));
+            if (gFinger.down(at)) gTouchId = t.identifier;
         } else if (t.identifier == gTouchId) {
-            const Vec2 at = toDesign(t.clientX, t.clientY);
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                events()->dispatchTouchMoved(0, at);
+                gFinger.move(at);
             } else {
                 gTouchId = -1;
                 if (type == EMSCRIPTEN_EVENT_TOUCHEND)
-                    events()->dispatchTouchEnded(0, at);
+                    gFinger.up(at);
                 else
-                    events()->dispatchTouchCancelled(0, at);
+                    gFinger.cancel(at);
             }
         }
     }
@@ -85,30 +65,37 @@ bool isBackKey(const EmscriptenKeyboardEvent* e) {
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!isBackKey(e)) return EM_FALSE;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        if (!e->repeat) events()->dispatchKeyPressed(KEY_BACK);
+        if (!e->repeat) events->dispatchKeyPressed(KEY_BACK);
     } else {
-        events()->dispatchKeyReleased(KEY_BACK);
+        events->dispatchKeyReleased(KEY_BACK);
     }
     return EM_TRUE;  // Backspace does not leave the page
+}
+
+void setCallbacks(bool on) {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    // Presses anywhere on the page (bars included, then dropped); moves and
+    // releases on the window so a drag that leaves the view still ends.
+    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_touchstart_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchmove_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchend_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchcancel_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
 }
 
 }  // namespace
 
 void installInput(const PixelRatio* ratio) {
     gRatio = ratio;
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    // Presses anywhere on the page (bars included, then dropped); moves and
-    // releases on the window so a drag that leaves the view still ends.
-    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, onMouse);
-    emscripten_set_touchstart_callback(window, nullptr, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(window, nullptr, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(window, nullptr, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(window, nullptr, EM_TRUE, onTouch);
-    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, onKey);
+    setCallbacks(true);
 }
+
+void removeInput() { setCallbacks(false); }
 
 }  // namespace engine::web

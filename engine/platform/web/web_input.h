@@ -1,7 +1,7 @@
 // Pointer and key events of the page, turned into the engine's touches (in
-// design units) and back key. A touch that begins outside the view (on the
-// bars) is dropped; the moves and end of one begun inside are held at the
-// view's edge.
+// design units, through the one finger of pointer_input.h: a touch begun on
+// the bars is dropped, the moves and end of one begun inside are held at the
+// view's edge) and its back key (Escape, Backspace).
 #pragma once
 
 namespace engine::web {
@@ -13,5 +13,7 @@ struct PixelRatio {
 
 /// Registers the mouse, touch and key callbacks; `ratio` is read at each event.
 void installInput(const PixelRatio* ratio);
+/// Unregisters them (the game has ended).
+void removeInput();
 
 }  // namespace engine::web

@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app_launch.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -19,8 +20,11 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/view.h"
+#include "frame_plan.h"
 #include "local_storage_settings.h"
 #include "render/gles/gles_graphics_device.h"
+#include "shell_options.h"
+#include "shell_skeleton.h"
 #include "web_audio.h"
 #include "web_input.h"
 
@@ -32,9 +36,10 @@ const char* kCanvas = "#canvas";
 
 struct Shell {
     AppDescription app;
-    RefPtr<View> view;
-    std::unique_ptr<GlesGraphicsDevice> device;
-    std::unique_ptr<AudioEngine> audio;
+    ShellOptions options;  // the game's options from the address's fragment
+    std::unique_ptr<ShellSkeleton> skeleton;
+    std::unique_ptr<FramePlan> plan;
+    View* view = nullptr;  // the skeleton's, while the game runs
     PixelRatio ratio;
     bool background = false;
     bool firstFrameShown = false;
@@ -138,6 +143,27 @@ EM_JS(void, js_request_lock, (const char* nameText), {
 });
 // clang-format on
 
+// The fragment's "name=value" items as options ("--name=value"), one a
+// line, decoded; the length of their UTF-8 text with its end, for the copy.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
+EM_JS(int, js_fragment_options_size, (), {
+    const options = [];
+    for (const item of location.hash.slice(1).split('&').filter(item => item.length > 0)) {
+        const eq = item.indexOf('=');
+        try {
+            options.push('--' + (eq < 0 ? decodeURIComponent(item)
+                                        : decodeURIComponent(item.slice(0, eq)) + '=' + decodeURIComponent(item.slice(eq + 1))));
+        } catch (e) {
+            console.error('the address holds a malformed option: ' + item);
+        }
+    }
+    Module.fragmentOptions = options.join("\n");
+    return lengthBytesUTF8(Module.fragmentOptions) + 1;
+});
+EM_JS(void, js_fragment_options_copy, (char* out, int size), { stringToUTF8(Module.fragmentOptions, out, size); });
+// clang-format on
+
 // The view's place on the page in CSS pixels and the design size, for tests.
 // JavaScript inside: the C++ layout would break it.
 // clang-format off
@@ -191,17 +217,29 @@ EM_BOOL onContextLost(int, const void*, void*) {
     return EM_TRUE;
 }
 
+// The game has ended (the player left it): the same teardown as every shell's.
+void end() {
+    Shell& s = shell();
+    emscripten_cancel_main_loop();
+    removeInput();
+    s.plan.reset();
+    s.options.drivers.clear();
+    s.view = nullptr;
+    const int status = s.skeleton ? s.skeleton->tearDown() : 0;
+    s.skeleton.reset();
+    const std::string text = status == 0 ? s.app.title + " has closed. Reload the page to play again."
+                                         : s.app.title + " has closed, and progress could not be saved.";
+    js_show_notice(text.c_str());
+}
+
 void frame() {
     Shell& s = shell();
     Director* director = Director::getInstance();
-    if (director->isEnded()) {
-        emscripten_cancel_main_loop();
-        const std::string text = s.app.title + " has closed. Reload the page to play again.";
-        js_show_notice(text.c_str());
-        return;
-    }
+    if (director->isEnded()) return end();
     const uint64_t before = director->getTotalFrames();
     const double start = emscripten_get_now();
+    for (const std::string& file : s.plan->beforeFrame(before))
+        ENGINE_LOGW(kTag, "no screenshot \"%s\" in a page", file.c_str());
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     if (director->getTotalFrames() == before) return;  // stopped: nothing was drawn
     s.busyMs += emscripten_get_now() - start;
@@ -227,48 +265,55 @@ bool createContext() {
     return true;
 }
 
+// The page's view: its title is the document's.
+class PageView : public View {
+public:
+    void setTitle(const std::string& title) override {
+        View::setTitle(title);
+        js_set_title(title.c_str());
+    }
+};
+
+// The back ends of a page, or false (the notice says why).
+bool makeBackEnds(ShellBackEnds& backEnds) {
+    Shell& s = shell();
+    if (!createContext()) {
+        js_show_notice("This browser cannot draw the game: WebGL is switched off or missing.");
+        ENGINE_LOGE(kTag, "no WebGL context");
+        return false;
+    }
+    auto device = std::make_unique<GlesGraphicsDevice>();
+    if (!device->init()) {
+        js_show_notice("This browser cannot draw the game.");
+        return false;
+    }
+    // The browser queues frames itself; a GL error check every five seconds.
+    device->setFrameChecks(false, 300);
+    backEnds.device = std::move(device);
+    backEnds.view = RefPtr<View>(new PageView());
+    backEnds.view->release();  // the RefPtr keeps the one reference
+    backEnds.view->setTitle(s.app.title);
+    backEnds.audio = createWebAudio();
+    // Files the game writes besides its settings live for this visit only.
+    backEnds.writablePath = "/" + s.app.dataFolderName;
+    mkdir(backEnds.writablePath.c_str(), 0700);
+    backEnds.store = openLocalStorageSettings(s.app.dataFolderName);
+    return true;
+}
+
 void launch() {
     Shell& s = shell();
     seedRandom(static_cast<long>(std::time(nullptr)));
     layOut();
-    if (!createContext()) {
-        js_show_notice("This browser cannot draw the game: WebGL is switched off or missing.");
-        ENGINE_LOGE(kTag, "no WebGL context");
-        return;
-    }
-    s.device = std::make_unique<GlesGraphicsDevice>();
-    if (!s.device->init()) {
-        js_show_notice("This browser cannot draw the game.");
-        return;
-    }
-    // The browser queues frames itself; a GL error check every five seconds.
-    s.device->setFrameChecks(false, 300);
-    Director* director = Director::getInstance();
-    director->setGraphicsDevice(s.device.get());
-    s.view = RefPtr<View>(new View());
-    s.view->release();  // the RefPtr keeps the one reference
-    s.view->setTitle(s.app.title);
+    ShellBackEnds backEnds;
+    if (!makeBackEnds(backEnds)) return;
+    s.skeleton = std::make_unique<ShellSkeleton>(std::move(backEnds));
+    s.view = &s.skeleton->view();
     layOut();
-    director->setOpenGLView(s.view.get());
-    setViewMaker([](const std::string& title) -> View* {
-        View* view = shell().view.get();
-        view->setTitle(title);
-        js_set_title(title.c_str());
-        view->retain();  // makers hand back an autoreleased view
-        view->autorelease();
-        return view;
-    });
-
-    s.audio = createWebAudio();
-    if (s.audio) AudioEngine::setInstance(s.audio.get());
-    // Files the game writes besides its settings live for this visit only.
-    const std::string dataDir = "/" + s.app.dataFolderName;
-    mkdir(dataDir.c_str(), 0700);
-    FileUtils::getInstance()->setWritablePath(dataDir);
-    SettingsStore::setInstance(openLocalStorageSettings(s.app.dataFolderName));
-
-    if (!launchApp(s.app)) return;
+    if (!s.skeleton->launch(s.app)) return;
     layOut();  // the design size is fixed now
+    s.plan = std::make_unique<FramePlan>(s.options);
+    s.plan->startDrivers();
 
     installInput(&s.ratio);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
@@ -280,6 +325,34 @@ void launch() {
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }
 
+// The game's options from the address's fragment ("#sky=CODE&daily"); the
+// shells' own are not the page's to set. A bad one is reported and left out.
+void readFragment(const AppDescription& app, ShellOptions& options) {
+    std::string listed(static_cast<size_t>(js_fragment_options_size()), '\0');
+    js_fragment_options_copy(listed.data(), static_cast<int>(listed.size()));
+    listed.resize(std::strlen(listed.c_str()));
+    std::vector<std::string> args;
+    for (size_t at = 0; at < listed.size();) {
+        const size_t end = std::min(listed.find('\n', at), listed.size());
+        args.push_back(listed.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const std::string& arg : args) {
+        const std::string name = arg.substr(0, arg.find('='));
+        const bool ours = std::any_of(app.options.begin(), app.options.end(),
+                                      [&](const AppOption& option) { return option.name == name; });
+        if (!ours) {
+            ENGINE_LOGE(kTag, "the address asks for %s, which the game does not offer", name.c_str());
+            return;
+        }
+    }
+    std::string error;
+    if (!parseShellOptions(args, app, options, error)) {
+        ENGINE_LOGE(kTag, "the address's options are left out: %s", error.c_str());
+        options = ShellOptions{};
+    }
+}
+
 }  // namespace
 
 void runWebShell(const AppDescription& app) {
@@ -288,6 +361,7 @@ void runWebShell(const AppDescription& app) {
     });
     if (const int level = js_query_log_level()) setLogLevel(static_cast<LogPriority>(level));
     shell().app = app;
+    readFragment(app, shell().options);
     js_set_title(app.title.c_str());
     js_request_lock(app.dataFolderName.c_str());
 }

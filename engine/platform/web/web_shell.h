@@ -1,24 +1,31 @@
-// The browser shell: runs a game in the page's canvas ("#canvas") with WebGL 1
-// through the engine's GLES2 device, Web Audio and a localStorage settings
-// store. The browser drives the frames (requestAnimationFrame); each frame
-// steps the game a fixed 1/60 s, so a slow machine plays slower, never
-// differently.
+// The browser shell: runs a game in the page's canvas ("#canvas", with a
+// "#notice" element for what the player must know) with WebGL 1 through the
+// engine's GLES2 device. The page itself, its title and its file names are
+// the game's (index.html on the game's side).
 //
-// - Placement: the canvas fills the window at the device's pixel ratio (crisp
-//   drawing); the engine's view places the game in it, in the largest
-//   rectangle between 3:4 and 9:21, centred, black bars outside. A resize
-//   rescales the view.
-// - Input: mouse and the first finger as the touch, in design units; a touch
-//   begun outside the view is dropped, moves and ends are clamped to it.
-//   Escape and Backspace are the back key.
-// - Lifecycle: a hidden page is the background, a visible one the foreground.
-// - One game per browser: a Web Lock named after the data folder is held
-//   while playing; a second tab says the game is open elsewhere and starts
-//   once the first one closes.
-// - For tests the page exports Module.frames (frames drawn), Module.firstFrameMs
-//   (page load to the first drawn frame), Module.busyMs (time spent in the
-//   game's frames so far), Module.heapBytes (the wasm memory),
-//   Module.viewRect (the view's place in CSS pixels) and Module.designSize.
+// Provides: frames driven by the browser (requestAnimationFrame), each one
+//   a fixed 1/60 s step, so a slow machine plays slower, never differently;
+//   the canvas filling the window at the device's pixel ratio, the view in
+//   its largest 3:4..9:21 rectangle with bars, rescaled on a resize; the
+//   mouse and the first finger as the one touch (pointer_input.h), Escape
+//   and Backspace as the back key; a hidden page as the background; Web
+//   Audio (silent until the player first touches the page); a localStorage
+//   settings store; one game per browser: a Web Lock named after the data
+//   folder, a second tab says the game is open elsewhere and starts once the
+//   first one closes; the game's own options from the address's fragment
+//   ("#name=value&other"), the shells' options are not the page's.
+// Lacks: screenshots, exit statuses (a game that ends shows a notice), a
+//   data directory that outlives the visit (only the settings do).
+//
+// How it differs from the desktop shell: the browser owns the loop (no
+// frame count, no pacing, no scripts), the lock is the browser's and is
+// waited for instead of refused, and a lost WebGL context ends the game with
+// a notice.
+//
+// For tests the page exports Module.frames (frames drawn), Module.firstFrameMs
+// (page load to the first drawn frame), Module.busyMs (time spent in the
+// game's frames so far), Module.heapBytes (the wasm memory),
+// Module.viewRect (the view's place in CSS pixels) and Module.designSize.
 #pragma once
 
 #include "engine/app_description.h"

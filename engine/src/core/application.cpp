@@ -1,6 +1,8 @@
 // The process's one application object.
 #include "engine/application.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 Application* g_application = nullptr;
@@ -13,5 +15,7 @@ Application::~Application() {
 }
 
 Application* Application::getInstance() { return g_application; }
+
+void Application::destroyInstance() { delete std::exchange(g_application, nullptr); }
 
 }  // namespace engine

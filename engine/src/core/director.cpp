@@ -2,7 +2,7 @@
 #include "engine/director.h"
 
 #include <cmath>
-#include <new>
+#include <utility>
 
 #include "core/director_access.h"
 #include "engine/event.h"
@@ -18,12 +18,6 @@ namespace engine {
 namespace {
 
 Director* g_director = nullptr;
-// True while destroyInstance rebuilds the director: nodes dying meanwhile
-// find no services to unregister from.
-bool g_rebuilding = false;
-
-// Window size in design units when no view is installed yet.
-constexpr Size kDefaultDesignSize{320, 568};
 
 void leave(Scene* scene) {
     if (!scene) return;
@@ -36,7 +30,7 @@ void leave(Scene* scene) {
 
 }  // namespace
 
-Director* existingDirector() { return g_rebuilding ? nullptr : g_director; }
+Director* existingDirector() { return g_director; }
 Scheduler* existingScheduler() {
     Director* d = existingDirector();
     return d ? d->getScheduler() : nullptr;
@@ -58,13 +52,10 @@ Director* Director::getInstance() {
 void Director::destroyInstance() {
     if (!g_director) return;
     g_director->purge();
-    // Rebuilt in place rather than freed: code that kept the director's
-    // pointer across a teardown (a test restarting the game) still reaches
-    // a valid, fresh director.
-    g_rebuilding = true;
-    g_director->~Director();
-    new (g_director) Director();
-    g_rebuilding = false;
+    // Freed, not reused: a pointer kept across the teardown is stale, and the
+    // sanitizer says so. Nodes that die with it find no director.
+    Director* old = std::exchange(g_director, nullptr);
+    delete old;
 }
 
 Director::Director()

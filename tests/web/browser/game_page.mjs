@@ -58,11 +58,12 @@ export async function launchBrowser() {
   });
 }
 
-/// A page of the game with its console collected. `viewport` in CSS pixels.
+/// A page of the game with its console collected. `viewport` in CSS pixels;
+/// `fragment` ("autoplay", "sky=CODE") holds the game's options.
 export class GamePage {
-  static async open(context, url, { log = 'debug' } = {}) {
+  static async open(context, url, { log = 'debug', fragment = '' } = {}) {
     const game = new GamePage(await context.newPage());
-    await game.page.goto(`${url}?log=${log}`);
+    await game.page.goto(`${url}?log=${log}${fragment ? '#' + fragment : ''}`);
     return game;
   }
 

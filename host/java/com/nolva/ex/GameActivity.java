@@ -1,15 +1,17 @@
 package com.nolva.ex;
 
+import java.nio.charset.StandardCharsets;
 import java.util.HashMap;
 import java.util.Map;
 
 /**
  * The host's activity. On a phone it owns the window and calls the native
  * side from its lifecycle; here DesktopHost plays the system's part. The
- * native methods are the engine's platform layer in libnolva_sky: the game's
- * start entry runs with this object and the caller's JNIEnv, in nativeInit
- * (headless) or in nativeRun once the window exists. Every call after
- * onCreate must come from the thread that made it (the engine's main thread).
+ * native methods are the engine's platform layer in libnolva_sky, bound to
+ * this class when the library loads: the game's start entry runs with this
+ * object and the caller's JNIEnv, in nativeInit (headless) or in nativeRun
+ * once the window exists. Every call after onCreate must come from the
+ * thread that made it (the engine's main thread), but requestStop.
  */
 public final class GameActivity {
     /** The back key, as the engine numbers it. */
@@ -20,6 +22,7 @@ public final class GameActivity {
     private static final int TOUCH_UP = 2;
 
     private static final Map<String, String> strings = new HashMap<>();
+    private static volatile String assetRoot;
 
     public GameActivity() {}
 
@@ -51,7 +54,15 @@ public final class GameActivity {
      * option, or when the native side cannot start).
      */
     public int onCreate(String[] args) {
-        return nativeInit(args);
+        int status = nativeInit(args);
+        byte[] root = nativeAssetRoot();
+        if (root != null) assetRoot = new String(root, StandardCharsets.UTF_8);
+        return status;
+    }
+
+    /** The folder of the game's files, as the native side found it from its library; null until then. */
+    static String assetRoot() {
+        return assetRoot;
     }
 
     /** In a window: opens it, launches the game and runs frames until it closes; the exit status. */
@@ -124,9 +135,18 @@ public final class GameActivity {
         return nativeMusicPlaying();
     }
 
-    /** Ends the game: its scenes go, the saved progress is flushed. */
-    public void onDestroy() {
-        nativeDestroy();
+    /** Any thread: the game ends its run after the current frame (the VM is shutting down). */
+    public void requestStop() {
+        nativeRequestStop();
+    }
+
+    /**
+     * Ends the game: its scenes go, the saved progress is flushed. Returns the
+     * run's final exit status (1 when progress could not be saved). Before
+     * onCreate there is nothing to end, and nothing happens.
+     */
+    public int onDestroy() {
+        return nativeDestroy();
     }
 
     private native int nativeInit(String[] args);
@@ -147,5 +167,9 @@ public final class GameActivity {
 
     private native boolean nativeMusicPlaying();
 
-    private native void nativeDestroy();
+    private native void nativeRequestStop();
+
+    private native int nativeDestroy();
+
+    private static native byte[] nativeAssetRoot();
 }

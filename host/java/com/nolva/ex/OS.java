@@ -33,8 +33,10 @@ public final class OS {
     /** Where the game's image named by its bare file name lies, or the name itself when it is not found. */
     static String imagePath(String image) {
         if (image == null) return "";
+        String root = GameActivity.assetRoot();
+        if (root == null) return image;
         for (String folder : ASSET_FOLDERS) {
-            File file = new File(new File(BuildConfig.ASSET_ROOT, folder), image);
+            File file = new File(new File(root, folder), image);
             if (file.isFile()) return file.getAbsolutePath();
         }
         return image;

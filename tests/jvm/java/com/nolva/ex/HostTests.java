@@ -30,7 +30,8 @@ public final class HostTests {
 
     public static void main(String[] args) throws Exception {
         if (args.length != 1) {
-            System.err.println("usage: HostTests start-once|window|autoplay|share-texts|set-rank|background");
+            System.err.println("usage: HostTests start-once|window|autoplay|share-texts|set-rank|background"
+                    + "|destroy-first|version|signal");
             System.exit(2);
         }
         try {
@@ -41,6 +42,9 @@ public final class HostTests {
                 case "share-texts" -> shareTexts();
                 case "set-rank" -> setRank();
                 case "background" -> background();
+                case "destroy-first" -> destroyFirst();
+                case "version" -> version();
+                case "signal" -> signal();
                 default -> fail("unknown scenario " + args[0]);
             }
         } finally {
@@ -144,6 +148,9 @@ public final class HostTests {
             check(withImage.get(0)[1].equals("share.jpg"), "the image is share.jpg, not " + withImage.get(0)[1]);
             checkText(withImage.get(0)[2], RESULT_TEXT + " " + link, "result share");
         }
+        // Found where the library found the game's files, beside itself.
+        Path image = Path.of(OS.imagePath("share.jpg"));
+        check(image.isAbsolute() && Files.isRegularFile(image), "the shared image is a file: " + image);
         game.onDestroy();
     }
 
@@ -217,6 +224,56 @@ public final class HostTests {
         game.onDestroy();
     }
 
+    /** A destroy before any start ends nothing: the game still starts, and runs. */
+    private static void destroyFirst() {
+        System.loadLibrary("nolva_sky");
+        GameActivity early = new GameActivity();
+        check(early.onDestroy() == 0, "a destroy before any start is ignored");
+        GameActivity game = new GameActivity();
+        check(game.onCreate(args("--headless", "--data-dir", newFolder())) == -1, "the game starts after it");
+        check(game.step(5) == -1, "and runs");
+        check(game.framesDrawn() == 5, "5 frames drawn, not " + game.framesDrawn());
+        check(game.onDestroy() == 0, "the end of a run that saved everything is 0");
+        check(game.step(1) == 0, "a finished run reports its status");
+    }
+
+    /** One version: the host's, from its build settings, and the library's answer to the same option. */
+    private static void version() throws Exception {
+        String expected = "nolva-sky " + TestConfig.VERSION;
+        Run host = runHost(List.of(), "--version");
+        check(host.status == 0 && host.output.equals(expected + "\n"), "the host prints \"" + expected + "\", not\n"
+                + host.output);
+        Run help = runHost(List.of(), "--headless", "--help");
+        check(help.status == 0 && help.output.contains("--version"), "the library answers --help\n" + help.output);
+        System.loadLibrary("nolva_sky");
+        check(new GameActivity().onCreate(args("--version")) == 0, "the library answers --version at once (0)");
+    }
+
+    /**
+     * SIGTERM and SIGINT end the run after its frame, as in the game's program:
+     * 1 when the autoplayer had not finished, 0 for a player's window.
+     */
+    private static void signal() throws Exception {
+        record Case(String what, List<String> args, int status) {}
+        for (Case c : List.of(new Case("the autoplayer, headless", List.of("--headless", "--autoplay"), 1),
+                new Case("a player's window", List.of(), 0))) {
+            Path data = Path.of(newFolder(), "data");
+            List<String> hostArgs = new ArrayList<>(c.args());
+            hostArgs.addAll(List.of("--data-dir", data.toString()));
+            Process process = startHost(List.of("SDL_AUDIODRIVER=dummy"), hostArgs.toArray(new String[0]));
+            // The store exists once the game runs.
+            for (int i = 0; i < 3000 && !Files.exists(data.resolve("settings.sqlite")); ++i) Thread.sleep(20);
+            Thread.sleep(200);
+            process.toHandle().destroy();  // SIGTERM; Process.destroy would close its output too
+            Run run = finish(process);
+            check(run.status == c.status(), c.what() + ": exits " + c.status() + ", not " + run.status + "\n"
+                    + tail(run.output));
+            check(!run.output.contains("lost"), c.what() + ": nothing lost\n" + tail(run.output));
+            check(c.status() == 0 || run.output.contains("stopped after"), c.what() + ": the game stopped itself\n"
+                    + tail(run.output));
+        }
+    }
+
     // ---- playing ---------------------------------------------------------------
 
     /** Home page, a touch to the map, a tap on spot 1: its game scene is running. */
@@ -253,6 +310,11 @@ public final class HostTests {
 
     /** Runs DesktopHost in a JVM of its own, with this one's options and `env` added; stdout and stderr merged. */
     private static Run runHost(List<String> env, String... hostArgs) throws IOException, InterruptedException {
+        return finish(startHost(env, hostArgs));
+    }
+
+    /** Starts DesktopHost in a JVM of its own, as runHost does. */
+    private static Process startHost(List<String> env, String... hostArgs) throws IOException {
         List<String> command = new ArrayList<>();
         command.add(ProcessHandle.current().info().command().orElse("java"));
         command.add("-Xcheck:jni");
@@ -266,7 +328,11 @@ public final class HostTests {
             int eq = pair.indexOf('=');
             builder.environment().put(pair.substring(0, eq), pair.substring(eq + 1));
         }
-        Process process = builder.start();
+        return builder.start();
+    }
+
+    /** Waits for a host started by startHost and collects what it printed. */
+    private static Run finish(Process process) throws IOException, InterruptedException {
         Run run = new Run();
         run.output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         run.status = process.waitFor();

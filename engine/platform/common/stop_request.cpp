@@ -1,0 +1,36 @@
+#include "stop_request.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+// Lock-free, so a signal handler may set it.
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void onStopSignal(int) { g_stop.store(true); }
+
+}  // namespace
+
+void installStopSignals() {
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    // A second Ctrl-C is not ignored if the first one's stop hangs.
+    stop.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+void requestStop() { g_stop.store(true); }
+
+bool stopRequested() { return g_stop.load(); }
+
+void clearStopRequest() { g_stop.store(false); }
+
+}  // namespace engine
