@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "data_dir.h"
-#include "engine/settings.h"
+#include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
 
@@ -48,29 +48,11 @@ std::string readFile(const std::string& file) {
     return text.str();
 }
 
-// Whether the store counts the values it could not save (a data directory
-// whose database is a folder keeps every value in memory).
-bool storeCountsLostValues(const std::string& dir) {
-    fs::create_directories(dir + "/settings.sqlite");
-    auto store = engine::openSqliteSettingsStore(dir);
-    store->setIntegerForKey("probe", 1);
-    store->flush();
-    return store->unsavedCount() > 0;
-}
-
 class ProgramExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/program-exit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         // Open to the other user of the permission rows.
         fs::permissions(dir, fs::perms::all);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir + "/locked", fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
     }
 
     pid_t start(const std::vector<std::string>& args, const RunAs& as = {}) {
@@ -120,7 +102,8 @@ protected:
         return !ec;
     }
 
-    std::string dir;
+    test_support::TempFolder folder;
+    std::string dir = folder.path();
 };
 
 TEST_F(ProgramExitTest, EveryRowOfTheTable) {
@@ -148,9 +131,6 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         std::string never = "\x01";
         bool whole = false;  // `says` is all it printed on stdout
     };
-    // Values the store could not save fail the run once it counts them.
-    const bool countsLost = storeCountsLostValues(dir + "/probe");
-    const int lost = countsLost ? 1 : 0;
     const std::vector<Row> rows = {
         {"--version, one line", {"--version"}, {}, 0, "nolva-sky 1.0.0\n", "\x01", true},
         {"--help", {"--help"}, {}, 0, "  --autoplay          plays every unlocked level"},
@@ -212,13 +192,13 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         {"progress that cannot be saved",
          {"--headless", "--frames", "3", "--data-dir", dir + "/unsaved"},
          {},
-         lost,
+         1,
          "could not be saved"},
-        {"a file-size limit", {"--headless", "--frames", "3", "--data-dir", dir + "/small"}, {{}, false, 1}, lost, ""},
+        {"a file-size limit", {"--headless", "--frames", "3", "--data-dir", dir + "/small"}, {{}, false, 1}, 1, ""},
         {"a read-only data directory plays",
          {"--headless", "--frames", "3", "--data-dir", dir + "/locked"},
          {{}, true},
-         lost,
+         1,
          ""},
     };
     for (const Row& row : rows) {
@@ -232,7 +212,6 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
             EXPECT_EQ(o.out, row.says);
         }
     }
-    if (!countsLost) std::printf("the store does not count lost values yet: its rows expect 0\n");
 }
 
 TEST_F(ProgramExitTest, AnotherCopyMeansStatusThreeAndNothingTouched) {

@@ -1,7 +1,6 @@
 // The SDL2_mixer back end on SDL's dummy audio driver (no sound card needed),
 // and on a driver that cannot open, as on a build machine.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "sdl_mixer_audio.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -50,9 +50,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class SdlMixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sky-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        tmp_ = pattern;
         engine::FileUtils::getInstance()->setDefaultResourceRoots({tmp_.string()});
         engine::setLogSink([this](engine::LogPriority, const std::string& tag, const std::string& line) {
             lines_.push_back(tag + ": " + line);
@@ -61,8 +58,6 @@ protected:
     void TearDown() override {
         engine::setLogSink({});
         engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(tmp_, ec);
     }
     int linesAbout(const std::string& what) const {
         int n = 0;
@@ -70,7 +65,8 @@ protected:
         return n;
     }
 
-    fs::path tmp_;
+    test_support::TempFolder folder_;
+    fs::path tmp_ = folder_.path();
     std::vector<std::string> lines_;
 };
 
