@@ -41,8 +41,7 @@ std::string findAssetRoot(const std::string& binary, const std::string& name, st
     for (const std::string& folder : candidates)
         if (isFolder(folder)) return folder;
     error = "no game files: looked in";
-    for (size_t i = 0; i < candidates.size(); ++i)
-        error += (i == 0 ? " \"" : i + 1 < candidates.size() ? ", \"" : " and \"") + candidates[i] + "\"";
+    for (size_t i = 0; i < candidates.size(); ++i) error += (i ? " and \"" : " \"") + candidates[i] + "\"";
     return "";
 }
 
