@@ -37,7 +37,8 @@ void keepLarger(engine::SettingsStore& store, engine::MemorySettingsStore& file,
 
 }  // namespace
 
-void mergeProgress(engine::SettingsStore& store, engine::MemorySettingsStore& file, const ProgressSession& session) {
+std::set<int> mergeProgress(engine::SettingsStore& store, engine::MemorySettingsStore& file,
+                            const ProgressSession& session) {
     for (const SavedNumber& number : savedNumbers())
         if (number.key != kPrizeKey) keepLarger(store, file, number);
 
@@ -47,10 +48,17 @@ void mergeProgress(engine::SettingsStore& store, engine::MemorySettingsStore& fi
     }
 
     int gems = fileNumber(file, savedNumber(Saved::Prize)).value_or(0);
-    for (int spot : session.raisedToThree)
-        if (withinDomain(levelStarNumber(spot), file.getIntegerForKey(levelStarKey(spot))) < 3) ++gems;
+    std::set<int> givenBefore;
+    for (int spot : session.raisedToThree) {
+        if (withinDomain(levelStarNumber(spot), file.getIntegerForKey(levelStarKey(spot))) < 3) {
+            ++gems;
+        } else {
+            givenBefore.insert(spot);
+        }
+    }
     for (const auto& [spot, price] : session.answersBought)
         if (!file.getBoolForKey(gemsTipKey(spot))) gems -= price;
     const int prize = withinDomain(savedNumber(Saved::Prize), gems);
     if (prize != 0 || holds(store, kPrizeKey)) keep(store, kPrizeKey, prize);
+    return givenBefore;
 }

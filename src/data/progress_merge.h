@@ -28,5 +28,7 @@ struct ProgressSession {
 
 /// Sets in `store` (which reads the session's values for the keys it set,
 /// the file's for the others) what is kept of the file's and the session's
-/// progress. Writes nothing that is kept already.
-void mergeProgress(engine::SettingsStore& store, engine::MemorySettingsStore& file, const ProgressSession& session);
+/// progress. Writes nothing that is kept already. Returns the spots of
+/// `session.raisedToThree` whose gem the file had given already (not counted again).
+std::set<int> mergeProgress(engine::SettingsStore& store, engine::MemorySettingsStore& file,
+                            const ProgressSession& session);

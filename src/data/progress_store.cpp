@@ -29,8 +29,10 @@ bool ProgressStore::saveLevelStar(int spot, int stars) {
         session_.raisedToThree.insert(spot);
     }
     store()->setIntegerForKey(levelStarKey(spot), stars);
+    gemsGivenBefore_.clear();
     store()->flush();
-    return gem;
+    // A late file read by this flush may have held the spot at 3: then the merge gave no gem.
+    return gem && !gemsGivenBefore_.contains(spot);
 }
 
 int ProgressStore::lastLevel() {
@@ -75,7 +77,7 @@ void ProgressStore::keepBestScore(int score) {
 }
 
 void ProgressStore::mergeFile(engine::SettingsStore& target, engine::MemorySettingsStore& file) {
-    mergeProgress(target, file, session_);
+    gemsGivenBefore_ = mergeProgress(target, file, session_);
     // Merged once: what the session did is in the store now.
     session_ = {};
 }

@@ -5,6 +5,8 @@
 // for a settings file that is read late (progress_merge.h).
 #pragma once
 
+#include <set>
+
 #include "data/progress_merge.h"
 
 namespace engine {
@@ -26,7 +28,8 @@ public:
 
     /// Saved best stars of a spot, 0 to 3.
     int levelStar(int spot) const;
-    /// Saves `stars` for a spot if they beat the saved ones; true when a first 3 awards a gem.
+    /// Saves `stars` for a spot if they beat the saved ones; true when a first 3 awards a gem
+    /// (false when the save read a late file that had given this spot's gem already).
     bool saveLevelStar(int spot, int stars);
     /// "LastLevel" (1 to 121), repaired (written and flushed) to 1 when missing or below 1.
     int lastLevel();
@@ -50,4 +53,5 @@ private:
     int prize_ = 0;
     int costStar_ = 0;
     ProgressSession session_;
+    std::set<int> gemsGivenBefore_;  // by the last late file merged
 };

@@ -114,8 +114,6 @@ private:
     void withdrawDone();
 
     void hintStep(float dt);
-    void drawDashedLink(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& offset,
-                        engine::Texture2D* texture, const engine::Mat4& transform, uint32_t flags);
 
     engine::CustomCommand lineCommand_;
     std::vector<SBallMove> answerRings_;

@@ -13,12 +13,24 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "dialogs/game_over.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine_storage/lock_holder.h"
 
 namespace {
 
 using data_test::win;
+
+// Whether the result screen built now shows the "+1" of a gem.
+bool resultShowsGem() {
+    GameOver* result = GameOver::create();
+    if (!result || result->getChildrenCount() < 2) return false;
+    for (engine::Node* child : result->getChildren()[1]->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == "+1") return true;
+    }
+    return false;
+}
 using KeyValues = std::vector<std::pair<std::string, int>>;
 
 struct Case {
@@ -140,8 +152,22 @@ TEST_F(LateFileTest, GemsAreTheFilesPlusTheSessionsGainsAndSpendingsAndAnswersSt
          {{"Prize", 10}},
          [](UserData&) {},
          [](UserData& d) { win(d, 1, 3); },
-         [](UserData& d) { EXPECT_EQ(d.getPrize(), 11); },
+         [](UserData& d) {
+             EXPECT_EQ(d.getPrize(), 11);
+             EXPECT_TRUE(d.getDiamondShow());
+             EXPECT_TRUE(resultShowsGem());
+         },
          {{"Prize", "11"}, {"levelStar1", "3"}, {"LastLevel", "2"}}},
+        {"no gem shown for a spot the file held at 3 when the save reads it",
+         {{"Prize", 10}, {"levelStar1", 3}},
+         [](UserData&) {},
+         [](UserData& d) { win(d, 1, 3); },
+         [](UserData& d) {
+             EXPECT_EQ(d.getPrize(), 10);
+             EXPECT_FALSE(d.getDiamondShow());
+             EXPECT_FALSE(resultShowsGem()) << "the result screen shows what was given";
+         },
+         {{"Prize", "10"}, {"levelStar1", "3"}}},
         {"never below none",
          {{"Prize", 1}},
          [](UserData& d) {

@@ -1,0 +1,21 @@
+// Where the editor may put a piece: level units on the sky code's step
+// (0.05, so a draft prints and reads back exactly and its code holds it
+// unchanged), inside the sky the level rules allow, and the way between the
+// editor's screen and those units.
+#pragma once
+
+#include "engine/math.h"
+
+namespace skies {
+
+/// `p` (level units) on the nearest step, as the level text reads such a point back.
+engine::Vec2 onGrid(const engine::Vec2& p);
+/// Whether both coordinates of `p` lie exactly on a step.
+bool isOnGrid(const engine::Vec2& p);
+/// `p` on the nearest step inside the sky's bounds (levelgen::kSkyMinX and the rest): a piece taken past an edge
+/// stops at it.
+engine::Vec2 intoSky(const engine::Vec2& p);
+/// A point of a `win` window in design units, in level units: the inverse of levelToScreen (data/level_text.h).
+engine::Vec2 screenToLevel(const engine::Vec2& p, const engine::Size& win);
+
+}  // namespace skies
