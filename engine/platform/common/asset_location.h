@@ -9,9 +9,9 @@
 //                                             <prefix>/lib/games/<name>/<file>,
 //                                             where Debian keeps a game's
 //                                             private libraries; so
-//                                             /usr/games/nolva-sky and
-//                                             /usr/lib/games/nolva-sky/libnolva_sky.so
-//                                             both find /usr/share/games/nolva-sky
+//                                             /usr/games/<name> and
+//                                             /usr/lib/games/<name>/<library>.so
+//                                             both find /usr/share/games/<name>
 //   <binary's folder>/assets                  a build tree: the build puts a
 //                                             relative link there next to each
 //                                             program and library (CMakeLists.txt)
