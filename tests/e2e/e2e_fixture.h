@@ -29,14 +29,11 @@
 #include "game/game_scene.h"
 #include "headless_runner.h"
 #include "map/level_map.h"
+#include "support/temp_folder.h"
 
 class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/nolva_e2e_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dir_ = made;
         forgetProcess();
         analytics::setSink(&reports_);
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
@@ -46,8 +43,6 @@ protected:
         runner_.reset();
         forgetProcess();
         analytics::setSink(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // What a new process would not know.
@@ -199,7 +194,8 @@ protected:
         return items;
     }
 
-    std::string dir_;
+    test_support::TempFolder folder_;
+    std::string dir_ = folder_.path();
     analytics::RecordingSink reports_;
     std::unique_ptr<engine::HeadlessRunner> runner_;
 };

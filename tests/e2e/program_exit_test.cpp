@@ -21,6 +21,7 @@
 
 #include "data_dir.h"
 #include "engine/settings.h"
+#include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
 
@@ -61,16 +62,8 @@ void seedAllButTheLastLevel(const std::string& dir) {
 class ProgramExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/program-exit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         // Open to the other user of the permission rows.
         fs::permissions(dir, fs::perms::all);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir + "/locked", fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
     }
 
     pid_t start(const std::vector<std::string>& args, const RunAs& as = {}) {
@@ -120,7 +113,8 @@ protected:
         return !ec;
     }
 
-    std::string dir;
+    test_support::TempFolder folder;
+    std::string dir = folder.path();
 };
 
 TEST_F(ProgramExitTest, EveryRowOfTheTable) {

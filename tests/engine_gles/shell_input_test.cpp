@@ -12,6 +12,7 @@
 #include "headless_runner.h"
 #include "script_driver.h"
 #include "shell_options.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 using Kind = ScriptDriver::Command::Kind;
@@ -240,14 +241,14 @@ TEST(ShellOptionsParse, GameOptionsStartDriversOrHandTheGameTheirValues) {
         EXPECT_EQ(o.headless, c.headless);
     }
     // A script is a driver made while parsing.
-    const std::string script = ::testing::TempDir() + "shell_test_script.txt";
+    const test_support::TempFolder folder;
+    const std::string script = folder / "script.txt";
     std::ofstream(script) << "0 quit\n";
     OptionGame game;
     ShellOptions o;
     std::string error;
     ASSERT_TRUE(parseShellOptions({"--script", script}, game.app, o, error)) << error;
     EXPECT_EQ(o.drivers.size(), 1u);
-    std::remove(script.c_str());
 }
 
 TEST(ShellOptionsParse, HelpAndVersionAnswerFromTheOneTable) {

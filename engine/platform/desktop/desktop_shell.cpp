@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -53,8 +54,10 @@ void fitDefaultWindow(ShellOptions& options) {
     options.windowHeight = room;
 }
 
-// The window with its context and device, or false (logged).
-bool openWindow(const AppDescription& app, const ShellOptions& options, ShellBackEnds& backEnds) {
+// The window with its context and device, or false (logged); the store, once
+// it is open and checked.
+bool openWindow(const AppDescription& app, const ShellOptions& options,
+                std::future<std::unique_ptr<SettingsStore>>& store, ShellBackEnds& backEnds) {
     SdlView* view = SdlView::create(app.title, options.windowWidth, options.windowHeight);
     if (!view) return false;
     backEnds.view = RefPtr<View>(view);
@@ -66,7 +69,7 @@ bool openWindow(const AppDescription& app, const ShellOptions& options, ShellBac
     backEnds.audio = std::make_unique<RecordingAudioEngine>();
     backEnds.stopAudio = stopDesktopAudio;
     backEnds.writablePath = options.dataDir;
-    backEnds.store = openSqliteSettingsStore(options.dataDir);
+    backEnds.store = store.get();
     return true;
 }
 
@@ -147,13 +150,16 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
         return 1;
     }
     fitDefaultWindow(options);
-    // The first screen's images decode while the window and context are made.
+    // The first screen's images decode, and the store opens and checks its
+    // file, while the window and context are made. The store is taken before
+    // the game launches: the game always finds it open and checked.
     if (!app.assetRoot.empty()) FileUtils::setAssetRoot(app.assetRoot);
     prefetchImages(app.firstImages);
+    auto store = std::async(std::launch::async, openSqliteSettingsStore, options.dataDir);
     int status = 1;
     ShellBackEnds backEnds;
     backEnds.lock = std::move(lock);
-    if (openWindow(app, options, backEnds)) {
+    if (openWindow(app, options, store, backEnds)) {
         ShellSkeleton skeleton(std::move(backEnds));
         if (skeleton.launch(app)) status = runFrames(skeleton, options);
         const int lost = skeleton.tearDown();
