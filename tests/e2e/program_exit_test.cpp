@@ -59,11 +59,45 @@ void seedAllButTheLastLevel(const std::string& dir) {
     store->flush();
 }
 
+// As root, the permission rows run as "nobody", who must reach the program,
+// its files and the test's folder. A checkout in a private home (/root is
+// 0700) is out of its reach: the test's folder then lies under /tmp and
+// those rows run a copy of the program with its files beside it.
+bool nobodyReaches(const std::string& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        _exit(access(path.c_str(), R_OK | X_OK) == 0 ? 0 : 1);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
+bool asRootOutOfNobodysReach() {
+    // The tests' folders lie beside the program, in the build tree.
+    static const bool out = geteuid() == 0 && !(nobodyReaches(NOLVA_SKY_PROGRAM) && nobodyReaches(SKY_ASSET_ROOT));
+    return out;
+}
+
 class ProgramExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Open to the other user of the permission rows.
         fs::permissions(dir, fs::perms::all);
+        if (asRootOutOfNobodysReach()) {
+            fs::permissions(fs::path(dir).parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                                             fs::perms::group_exec | fs::perms::others_read |
+                                                             fs::perms::others_exec);
+            ASSERT_TRUE(place(dir + "/staged/nolva_sky"));
+            std::error_code ec;
+            fs::create_directories(dir + "/staged/assets", ec);
+            for (const char* part : {"gfx", "sfx", "manifest.txt"})
+                fs::copy(fs::path(SKY_ASSET_ROOT) / part, dir + "/staged/assets/" + part, fs::copy_options::recursive,
+                         ec);
+            ASSERT_FALSE(ec) << ec.message();
+            otherUserProgram = dir + "/staged/nolva_sky";
+        }
     }
 
     pid_t start(const std::vector<std::string>& args, const RunAs& as = {}) {
@@ -82,7 +116,8 @@ protected:
         }
         if (as.otherUser && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(120);
-        std::vector<char*> argv{const_cast<char*>(as.program.c_str())};
+        const std::string& program = as.otherUser && as.program == NOLVA_SKY_PROGRAM ? otherUserProgram : as.program;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
@@ -113,8 +148,9 @@ protected:
         return !ec;
     }
 
-    test_support::TempFolder folder;
+    test_support::TempFolder folder{"", asRootOutOfNobodysReach() ? "/tmp/nolva-sky-test-temp" : ""};
     std::string dir = folder.path();
+    std::string otherUserProgram = NOLVA_SKY_PROGRAM;
 };
 
 TEST_F(ProgramExitTest, EveryRowOfTheTable) {

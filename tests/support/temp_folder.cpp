@@ -38,8 +38,10 @@ void makeRemovable(const fs::path& root) {
 
 }  // namespace
 
-TempFolder::TempFolder(const std::string& label) {
-    const fs::path root = SKY_TEST_TEMP_ROOT;
+TempFolder::TempFolder(const std::string& label) : TempFolder(label, "") {}
+
+TempFolder::TempFolder(const std::string& label, const std::string& under) {
+    const fs::path root = under.empty() ? fs::path(SKY_TEST_TEMP_ROOT) : fs::path(under);
     std::error_code ec;
     fs::create_directories(root, ec);
     std::string pattern = (root / (runningTestName() + (label.empty() ? "" : "-" + label) + "-XXXXXX")).string();

@@ -16,6 +16,8 @@ public:
     /// Makes "<build>/test-temp/<Suite>.<Case>[-label]-XXXXXX". A test that
     /// cannot have it fails (the path is then "").
     explicit TempFolder(const std::string& label = "");
+    /// The same under `root` in place of "<build>/test-temp" ("" keeps that).
+    TempFolder(const std::string& label, const std::string& root);
     /// Removes the folder and all it holds.
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
