@@ -40,6 +40,7 @@ struct RunAs {
     bool otherUser = false;        // as "nobody" when the tests run as root, so permissions hold
     rlim_t fileLimit = RLIM_INFINITY;
     std::string program = NOLVA_SKY_PROGRAM;
+    bool interruptIgnored = false;  // started as nohup or a script's background job starts it
 };
 
 std::string readFile(const std::string& file) {
@@ -110,6 +111,7 @@ protected:
         dup2(errFd, 2);
         for (const std::string& pair : as.env) putenv(const_cast<char*>(pair.c_str()));
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (as.interruptIgnored) signal(SIGINT, SIG_IGN);
         if (as.fileLimit != RLIM_INFINITY) {
             const rlimit limit{as.fileLimit, as.fileLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -189,7 +191,8 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         {"--help", {"--help"}, {}, 0, "  --autoplay          plays every unlocked level"},
         {"a bad option", {"--bogus"}, {}, 2, "unknown option --bogus"},
         {"a malformed value", {"--frames", "ten"}, {}, 2, "--frames wants a number >= 1, not \"ten\""},
-        {"a missing script", {"--headless", "--script", dir + "/no-such.txt"}, {}, 2, "is not a file"},
+        {"a missing script", {"--headless", "--script", dir + "/no-such.txt"}, {}, 2, "no script"},
+        {"a script that is a folder", {"--headless", "--script", dir}, {}, 2, "is not a file"},
         {"a script that cannot be read",
          {"--headless", "--script", dir + "/unreadable.txt"},
          {{}, true},
@@ -335,6 +338,7 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
         {"a frame count not reached", {"--headless", "--frames", "1000000"}, SIGINT, 1},
         {"a player's window", {}, SIGTERM, 0},
         {"a player's Ctrl-C", {}, SIGINT, 0},
+        {"a closed terminal, headless", {"--headless", "--frames", "1000000"}, SIGHUP, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -352,6 +356,22 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
         EXPECT_EQ(o.status, row.status) << o.err;
         EXPECT_EQ(o.err.find("lost"), std::string::npos) << o.err;
     }
+}
+
+// Ctrl-C in the terminal of a job started with SIGINT ignored is not for it.
+TEST_F(ProgramExitTest, AnInterruptIgnoredByWhoeverStartedItStaysIgnored) {
+    const std::string data = dir + "/data";
+    RunAs as;
+    as.interruptIgnored = true;
+    const pid_t pid = start({"--headless", "--frames", "1000000", "--data-dir", data}, as);
+    for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the ignored interrupt ended the run";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait(pid).status, 1);
 }
 
 }  // namespace

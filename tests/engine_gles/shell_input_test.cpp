@@ -196,7 +196,7 @@ TEST(ShellOptionsParse, ReadsTheShellsOptionsAndRefusesBadOnes) {
              {{"--frames", "ten"}, "--frames wants a number >= 1, not \"ten\""},
              {{"--frames"}, "--frames needs a value (N)"},
              {{"--seed", "1.5"}, "--seed wants a number, not \"1.5\""},
-             {{"--script", "/no/such/script.txt"}, "script \"/no/such/script.txt\" is not a file"},
+             {{"--script", "/no/such/script.txt"}, "no script \"/no/such/script.txt\""},
              {{"--script", "/tmp"}, "script \"/tmp\" is not a file"},
              {{"--bogus"}, "unknown option --bogus"},
              {{"--data-dir", ""}, "--data-dir needs a folder"},
