@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/build_settings.h"
+#include "bridge/share_text.h"
 #include "data/level_text.h"
 #include "editor_skies.h"
 #include "engine/director.h"
@@ -80,7 +80,10 @@ protected:
             playedLevel_ = level;
             ended_ = std::move(ended);
         };
-        h.share = [this](const std::string& code, const std::string& link) { shared_.push_back({code, link}); };
+        h.share = [this](const std::string& code, const std::string& link) {
+            shared_.push_back({code, link});
+            return std::string("Shared");
+        };
         h.leave = [this] { ++left_; };
         return h;
     }
@@ -204,7 +207,8 @@ TEST_F(EditorScreenTest, ASkyMadeTapByTapIsSolvedAndSharedByItsCode) {
     tool(EditorTool::Share);
     ASSERT_EQ(shared_.size(), 1u);
     const auto& [code, link] = shared_.front();
-    EXPECT_EQ(link, std::string(webLink()) + "#sky=" + code);
+    EXPECT_EQ(link, skyAddress(code));
+    EXPECT_EQ(status(), "Shared");
     const skies::SkyDecoding decoded = skies::decodeSkyCode(code);
     ASSERT_TRUE(decoded.ok) << decoded.reason;
     EXPECT_EQ(decoded.draft.starts, levels(editor_skies::kStarts));

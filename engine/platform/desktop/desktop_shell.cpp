@@ -17,6 +17,7 @@
 #include "frame_capture.h"
 #include "frame_plan.h"
 #include "render/gles/gles_graphics_device.h"
+#include "sdl_clipboard.h"
 #include "sdl_input.h"
 #include "sdl_view.h"
 #include "shell_skeleton.h"
@@ -67,6 +68,7 @@ bool openWindow(const AppDescription& app, const ShellOptions& options, ShellBac
     backEnds.stopAudio = stopDesktopAudio;
     backEnds.writablePath = options.dataDir;
     backEnds.store = openSqliteSettingsStore(options.dataDir);
+    backEnds.clipboard = std::make_unique<SdlClipboard>();
     return true;
 }
 

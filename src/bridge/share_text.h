@@ -1,0 +1,19 @@
+// The texts the game hands to the share sheet: the result screen's and the
+// answer dialog's, each followed by the game's web link, and the result
+// screen's for a sky, which carries the sky's code so that whoever reads it
+// can play that sky.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The result screen's share text, a space and the game's web link.
+std::string resultShareText();
+/// The answer dialog's help request, a space and the game's web link.
+std::string helpShareText();
+/// The address that opens sky `code` in the browser: the build's page, "#sky=" and the code; "" when the build names
+/// no page.
+std::string skyAddress(std::string_view code);
+/// The result screen's share text for sky `code`: the result screen's text, a space and the sky's address; without
+/// a page, the text, a space, the game's web link, a space and the code.
+std::string skyShareText(std::string_view code);
