@@ -19,12 +19,13 @@ std::string helpShareText() { return withLink(kHelpText); }
 
 std::string skyAddress(std::string_view code) {
     const std::string_view page = webPage();
-    if (page.empty()) return "";
-    return std::string(page) + "#sky=" + std::string(code);
+    return page.empty() ? "" : std::string(page) + "#sky=" + std::string(code);
 }
 
-std::string skyShareText(std::string_view code) {
-    const std::string address = skyAddress(code);
-    if (!address.empty()) return std::string(kResultText) + " " + address;
-    return withLink(kResultText) + " " + std::string(code);
+std::string skyShareText(std::string_view code) { return skyShareText(code, webPage(), webLink()); }
+
+std::string skyShareText(std::string_view code, std::string_view page, std::string_view link) {
+    const std::string text(kResultText);
+    if (!page.empty()) return text + " " + std::string(page) + "#sky=" + std::string(code);
+    return text + " " + std::string(link) + " " + std::string(code);
 }

@@ -14,6 +14,8 @@ std::string helpShareText();
 /// The address that opens sky `code` in the browser: the build's page, "#sky=" and the code; "" when the build names
 /// no page.
 std::string skyAddress(std::string_view code);
-/// The result screen's share text for sky `code`: the result screen's text, a space and the sky's address; without
-/// a page, the text, a space, the game's web link, a space and the code.
+/// The result screen's share text for sky `code` with the build's page and web link.
 std::string skyShareText(std::string_view code);
+/// The rule: the result screen's text, a space, then `page` + "#sky=" + the code; with no page, the game's web
+/// link `link`, a space and the code.
+std::string skyShareText(std::string_view code, std::string_view page, std::string_view link);

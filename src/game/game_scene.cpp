@@ -23,6 +23,13 @@
 #include "game/game_layer.h"
 #include "sky/sky_node.h"
 
+namespace {
+
+// The gap in the middle of the top bar's line, design units.
+constexpr float kTitleRoom = 52;
+
+}  // namespace
+
 engine::Scene* GameScene::createScene() { return createScene(PlayOrigin::mapSpot()); }
 
 engine::Scene* GameScene::createScene(std::shared_ptr<PlayOrigin> origin) {
@@ -60,6 +67,8 @@ bool GameScene::init() {
     addChild(topBar, 0);
 
     engine::Label* number = engine::Label::createWithTTF(origin_->title(), "OliJo-Bold.ttf", 16);
+    // A longer title (a sky's date) is narrowed to the gap in the middle of the top bar.
+    if (const float width = number->getContentSize().width; width > kTitleRoom) number->setScale(kTitleRoom / width);
     number->setTextColor(engine::Color3B(128, 128, 128));
     number->setPosition(topBar->getPosition());
     addChild(number, 0);

@@ -98,7 +98,7 @@ TEST(SkyCode, DamagedTextIsRefusedWithItsReason) {
     const auto versioned = [&code](char version) { return std::string(code).replace(0, 1, 1, version); };
     const std::pair<std::string, std::string> cases[] = {
         {"", "empty sky code"},
-        {code.substr(0, 9) + " " + code.substr(9), "not a sky code: character 10 is \\x20"},
+        {code.substr(0, 9) + " " + code.substr(9), "not a sky code: character 10 is a space"},
         {code.substr(0, 9) + "+" + code.substr(10), "not a sky code: character 10 is '+'"},
         {code + "=", "character " + std::to_string(code.size() + 1) + " is '='"},
         {versioned('C'), "sky code of version 2, this game reads version 1"},
