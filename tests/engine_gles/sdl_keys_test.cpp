@@ -59,8 +59,8 @@ TEST_F(SdlKeysTest, KeysArriveAsTheKeyTableNamesThem) {
     std::vector<std::string> heard;
     options.drivers.push_back(std::make_unique<KeyDriver>(heard));
     EXPECT_EQ(runDesktop(demoDescription(), options), 0);
-    EXPECT_EQ(heard, (std::vector<std::string>{"down 6", "up 6", "down 7", "up 7", "down 23", "up 23", "down 200",
-                                               "up 200"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"down 6", "up 6", "down 7", "up 7", "down 23", "up 23", "down 200", "up 200"}));
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ protected:
     /// A button of the result screen: 0 next, 1 retry, 2 share, 3 quit.
     static engine::Vec2 resultButton(int index) {
         const float w = win().width, h = win().height;
-        const engine::Vec2 at[] = {{w / 2, h / 2}, {w / 2 - 60, h / 2 - 70}, {w / 2 + 60, h / 2 - 70}, {w / 2, h / 2 - 130}};
+        const engine::Vec2 at[] = {
+            {w / 2, h / 2}, {w / 2 - 60, h / 2 - 70}, {w / 2 + 60, h / 2 - 70}, {w / 2, h / 2 - 130}};
         return at[index];
     }
 

@@ -21,11 +21,11 @@
 #include "engine/local_date.h"
 #include "engine/texture.h"
 #include "map/level_map.h"
-#include "sky_game_fixture.h"
 #include "skies/civil_date.h"
 #include "skies/daily_sky.h"
 #include "skies/sky_code.h"
 #include "skies/sky_progress.h"
+#include "sky_game_fixture.h"
 
 using skies::EditorTool;
 
