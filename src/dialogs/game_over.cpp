@@ -39,15 +39,7 @@ engine::Scene* GameOver::createScene(std::shared_ptr<PlayOrigin> origin) {
 
 GameOver* GameOver::create() { return engine::createAutoreleased<GameOver>(); }
 
-GameOver* GameOver::create(std::shared_ptr<PlayOrigin> origin) {
-    return engine::createAutoreleased<GameOver>(std::move(origin));
-}
-
-bool GameOver::init(std::shared_ptr<PlayOrigin> origin) {
-    if (!origin) return false;
-    origin_ = std::move(origin);
-    return init();
-}
+GameOver* GameOver::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameOver>(std::move(origin)); }
 
 bool GameOver::init() {
     if (!engine::Layer::init()) return false;

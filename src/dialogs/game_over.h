@@ -24,7 +24,6 @@ public:
     static GameOver* create(std::shared_ptr<PlayOrigin> origin);
     ~GameOver() override = default;
     bool init() override;
-    bool init(std::shared_ptr<PlayOrigin> origin);
 
     /// Plays the sound of star `kind` 0..2, or of the gem for 3; `node` is unused.
     void playStarMusic(engine::Node* node, int kind);
@@ -48,5 +47,7 @@ private:
     void addGem(engine::Node* row);
     void addButtons(float w, float h);
 
+    template <class T>
+    friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
     std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
 };

@@ -19,15 +19,7 @@
 
 GameShare* GameShare::create() { return engine::createAutoreleased<GameShare>(); }
 
-GameShare* GameShare::create(std::shared_ptr<PlayOrigin> origin) {
-    return engine::createAutoreleased<GameShare>(std::move(origin));
-}
-
-bool GameShare::init(std::shared_ptr<PlayOrigin> origin) {
-    if (!origin) return false;
-    origin_ = std::move(origin);
-    return init();
-}
+GameShare* GameShare::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameShare>(std::move(origin)); }
 
 bool GameShare::init() {
     if (!engine::Layer::init()) return false;

@@ -26,7 +26,6 @@ public:
     static GameShare* create(std::shared_ptr<PlayOrigin> origin);
     ~GameShare() override = default;
     bool init() override;
-    bool init(std::shared_ptr<PlayOrigin> origin);
     /// The game scene to report back to (not owned).
     void setParentScene(GameScene* scene) { parentScene_ = scene; }
 
@@ -55,6 +54,8 @@ public:
 private:
     void closeAfter(engine::FiniteTimeAction* first, float delay, engine::FiniteTimeAction* last);
 
+    template <class T>
+    friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
     std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
     GameScene* parentScene_ = nullptr;
     int price_ = kAnswerPrice;

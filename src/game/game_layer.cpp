@@ -41,15 +41,7 @@ engine::Vec2 centreOf(const engine::Node* node) {
 
 GameLayer* GameLayer::create() { return engine::createAutoreleased<GameLayer>(); }
 
-GameLayer* GameLayer::create(std::shared_ptr<PlayOrigin> origin) {
-    return engine::createAutoreleased<GameLayer>(std::move(origin));
-}
-
-bool GameLayer::init(std::shared_ptr<PlayOrigin> origin) {
-    if (!origin) return false;
-    origin_ = std::move(origin);
-    return init();
-}
+GameLayer* GameLayer::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameLayer>(std::move(origin)); }
 
 GameLayer::~GameLayer() = default;
 

@@ -37,7 +37,6 @@ public:
     /// Per frame: answer display, hints, star evaluation and completion; dt in seconds.
     void update(float dt) override;
     bool init() override;
-    bool init(std::shared_ptr<PlayOrigin> origin);
     /// Touch handlers: pick, drag and release a ring. Began always claims.
     virtual bool onTouchBegan(engine::Touch* touch);
     virtual void onTouchMoved(engine::Touch* touch);
@@ -121,6 +120,8 @@ private:
 
     void hintStep(float dt);
 
+    template <class T>
+    friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
     std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
     engine::CustomCommand lineCommand_;
     std::vector<SBallMove> answerRings_;

@@ -42,15 +42,7 @@ engine::Scene* GameScene::createScene(std::shared_ptr<PlayOrigin> origin) {
 
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
 
-GameScene* GameScene::create(std::shared_ptr<PlayOrigin> origin) {
-    return engine::createAutoreleased<GameScene>(std::move(origin));
-}
-
-bool GameScene::init(std::shared_ptr<PlayOrigin> origin) {
-    if (!origin) return false;
-    origin_ = std::move(origin);
-    return init();
-}
+GameScene* GameScene::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameScene>(std::move(origin)); }
 
 bool GameScene::init() {
     if (!LayerColor::initWithColor(engine::Color4B(0, 0, 0, 0))) return false;

@@ -26,7 +26,6 @@ public:
     /// The game scene layer of a play from `origin`, or null.
     static GameScene* create(std::shared_ptr<PlayOrigin> origin);
     bool init() override;
-    bool init(std::shared_ptr<PlayOrigin> origin);
 
     /// Creates the play field (tag 1000) and adds it.
     void initGameLayer();
@@ -54,5 +53,7 @@ public:
 
 private:
     bool tipHighlighted_ = false;
+    template <class T>
+    friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
     std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ball_move.h"
@@ -22,6 +23,13 @@
 namespace engine {
 class Scene;
 }
+
+class PlayOrigin;
+
+/// A node of a play's screens made for `origin` (autoreleased), or null: T keeps the origin in its `origin_`, set
+/// before its init runs (which reads it). T befriends this function.
+template <class T>
+T* createForPlay(std::shared_ptr<PlayOrigin> origin);
 
 class PlayOrigin {
 public:
@@ -96,3 +104,16 @@ private:
     Sky sky_;
     bool endTold_ = false;  // the sky's `ended` was told for this play
 };
+
+template <class T>
+T* createForPlay(std::shared_ptr<PlayOrigin> origin) {
+    if (!origin) return nullptr;
+    T* node = new T();
+    node->origin_ = std::move(origin);
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}

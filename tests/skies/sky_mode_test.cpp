@@ -6,7 +6,6 @@
 // share text, and an editor session from an empty sky to a code that wins.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,14 +42,57 @@ std::string title(GameScene* game) {
     return "";
 }
 
+// The ways out of a play: from the play itself, or from its result screen.
+enum class WayOut { PauseQuit, BackKey, Next, Retry, Quit, ResultBackKey };
+
+const char* nameOf(WayOut way) {
+    switch (way) {
+        case WayOut::PauseQuit: return "the pause dialog's quit";
+        case WayOut::BackKey: return "the back key in play";
+        case WayOut::Next: return "next";
+        case WayOut::Retry: return "retry";
+        case WayOut::Quit: return "quit";
+        case WayOut::ResultBackKey: return "the back key on the result";
+    }
+    return "";
+}
+
 class SkyModeTest : public SkyGameTest {
 protected:
-    /// Drags every ring of the play to its answer and presses done.
-    GameOver* solve() {
+    /// Where the play's answer puts its rings.
+    static std::vector<engine::Vec2> fieldAnswer() {
         std::vector<engine::Vec2> answer;
         for (const SBallMove& ring : field()->getAnswerRings()) answer.push_back(ring.position);
-        dragRings(answer);
+        return answer;
+    }
+
+    /// Where the editor's sky is solved, on this window.
+    static std::vector<engine::Vec2> editorAnswer() {
+        std::vector<engine::Vec2> answer;
+        for (const engine::Vec2& p : editor_skies::kAnswer) answer.push_back(on(p));
+        return answer;
+    }
+
+    /// Drags every ring of the play to its answer and presses done.
+    GameOver* solve() {
+        dragRings(fieldAnswer());
         return pressDone();
+    }
+
+    /// Leaves the play by `way`; a way on the result screen wins the play first, its rings dragged to `answer`.
+    void leave(WayOut way, const std::vector<engine::Vec2>& answer) {
+        if (way == WayOut::PauseQuit) {
+            tap({30, win().height - 30});
+            run().stepSeconds(0.8f);
+            ASSERT_NE(find<GameScene>()->getChildByTag(1010), nullptr);
+            tap({win().width / 2, win().height / 2 - 75});
+            return;
+        }
+        if (way == WayOut::BackKey) return run().keyRelease(engine::KEY_BACK);
+        dragRings(answer);
+        ASSERT_NE(pressDone(), nullptr);
+        if (way == WayOut::ResultBackKey) return run().keyRelease(engine::KEY_BACK);
+        tap(resultButton(way == WayOut::Next ? 0 : way == WayOut::Retry ? 1 : 3));
     }
 
     /// From the editor, a test play of its sky.
@@ -140,45 +182,15 @@ TEST_F(SkyModeTest, InASkyTheAnswerIsFreeAndBuyingItWritesNothing) {
 }
 
 TEST_F(SkyModeTest, EveryWayOutOfASkyGoesToTheMapAndRetryPlaysTheSkyAgain) {
-    struct Case {
-        const char* name;
-        std::function<void()> leave;
-        bool toMap;  // else a new play of the same sky
-    };
-    auto onResult = [this](int button) {
-        return [this, button] {
-            ASSERT_NE(solve(), nullptr);
-            tap(resultButton(button));
-        };
-    };
-    const Case cases[] = {
-        {"the pause dialog's quit",
-         [this] {
-             tap({30, win().height - 30});
-             run().stepSeconds(0.8f);
-             ASSERT_NE(find<GameScene>()->getChildByTag(1010), nullptr);
-             tap({win().width / 2, win().height / 2 - 75});
-         },
-         true},
-        {"the back key in play", [this] { run().keyRelease(engine::KEY_BACK); }, true},
-        {"next", onResult(0), true},
-        {"quit", onResult(3), true},
-        {"the back key on the result",
-         [this] {
-             ASSERT_NE(solve(), nullptr);
-             run().keyRelease(engine::KEY_BACK);
-         },
-         true},
-        {"retry", onResult(1), false},
-    };
     const engine::SettingsStore::Values before = mapKeys();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (WayOut way :
+         {WayOut::PauseQuit, WayOut::BackKey, WayOut::Next, WayOut::Quit, WayOut::ResultBackKey, WayOut::Retry}) {
+        SCOPED_TRACE(nameOf(way));
         restart();
         launch({"--sky", kCode});
-        c.leave();
+        leave(way, fieldAnswer());
         settle();
-        if (c.toMap) {
+        if (way != WayOut::Retry) {
             EXPECT_NE(find<LevelMap>(), nullptr);
         } else {
             ASSERT_NE(field(), nullptr);
@@ -197,9 +209,7 @@ TEST_F(SkyModeTest, AnEditorSessionMakesASkyWhoseCodeWinsInANewProcess) {
     makeSky();
     scramble();
     startTestPlay();
-    std::vector<engine::Vec2> answer;
-    for (const engine::Vec2& p : editor_skies::kAnswer) answer.push_back(on(p));
-    dragRings(answer);
+    dragRings(editorAnswer());
     GameOver* result = pressDone();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(UserData::getInstance()->getStar(), 3);
@@ -230,38 +240,15 @@ TEST_F(SkyModeTest, EveryWayOutOfATestPlayGoesBackToTheEditor) {
     launch({"--editor"});
     makeSky();
     scramble();
-    struct Case {
-        const char* name;
-        std::function<void()> leave;
-    };
-    auto onResult = [this](int button) {
-        return [this, button] {
-            std::vector<engine::Vec2> answer;
-            for (const engine::Vec2& p : editor_skies::kAnswer) answer.push_back(on(p));
-            dragRings(answer);
-            ASSERT_NE(pressDone(), nullptr);
-            tap(resultButton(button));
-        };
-    };
-    const Case cases[] = {
-        {"the pause dialog's quit",
-         [this] {
-             tap({30, win().height - 30});
-             run().stepSeconds(0.8f);
-             tap({win().width / 2, win().height / 2 - 75});
-         }},
-        {"the back key in play", [this] { run().keyRelease(engine::KEY_BACK); }},
-        {"next", onResult(0)},
-        {"retry", onResult(1)},
-        {"quit", onResult(3)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::vector<engine::Vec2> answer = editorAnswer();
+    for (WayOut way :
+         {WayOut::PauseQuit, WayOut::BackKey, WayOut::Next, WayOut::Retry, WayOut::Quit, WayOut::ResultBackKey}) {
+        SCOPED_TRACE(nameOf(way));
         startTestPlay();
-        c.leave();
+        leave(way, answer);
         settle();
         ASSERT_NE(screen(), nullptr);
-        // The draft is where it was: the next case plays it again.
+        // The draft is where it was: the next way plays it again.
         EXPECT_EQ(screen()->editor().draft().rings.size(), 3u);
     }
 }
