@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "assets/image_decode.h"
 
@@ -13,11 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool limited = (engine::setImageSideLimit(512), true);
     (void)limited;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    engine::DecodedImage image;
     std::string error;
-    if (engine::decodeImage(bytes, width, height, rgba, error) &&
-        (width > 512 || height > 512 || rgba.size() != static_cast<size_t>(width) * height * 4))
+    if (engine::decodeImage(bytes, image, error) && (image.width > 512 || image.height > 512 || !image.data()))
         __builtin_trap();
     return 0;
 }

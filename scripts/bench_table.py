@@ -3,7 +3,9 @@
 1. The Google Benchmark results (JSON files in a folder), with their goals.
 2. The game against the reference program (bench/reference): start-up,
    drawing on the software renderer, peak memory and GL draw calls, from
-   alternating paired runs (game, reference, reference, game, ...), medians.
+   alternating paired runs (game, reference, reference, game, ...): medians,
+   their ratio, the median of each round's own ratio ("paired", what the
+   goals are judged on) and its interquartile range ("spread").
 
 Usage: bench_table.py RESULTS_DIR [BUILD_DIR]
   BENCH_ROUNDS    paired rounds (default 5)
@@ -207,7 +209,7 @@ def paired_table(build):
     goals = {
         "first frame, offscreen, no sound device": ("ratio", 1.2),
         "first frame, offscreen, dummy sound": ("ratio", 1.2),
-        "whole process --frames 1": ("ratio", 1.4),
+        "whole process --frames 1": ("ratio", 1.3),
         "one drawn frame, software, 1 thread: home": ("ratio", 1.3),
         "one drawn frame, software, 1 thread: map": ("ratio", 1.3),
         "one drawn frame, software, 1 thread: level": ("ratio", 1.3),
@@ -219,21 +221,30 @@ def paired_table(build):
         "map draw calls after 60 levels": ("at most", 25),
     }
     units = lambda key: "" if "draw calls" in key else (" MiB" if "memory" in key else " ms")
+    # The machine drifts between rounds (other work on it): each round's own
+    # ratio and their spread say more than a ratio of medians alone.
     lines = [("metric (game vs reference, %d paired rounds, medians)" % rounds, "game", "reference", "ratio",
-              "goal", "met")]
+              "paired", "spread", "goal", "met")]
     order = list(goals) + [k for k in samples if k not in goals]
     order.insert(order.index("map draw calls at start"), "one drawn frame, software, 1 thread: map after 60 levels")
     for key in dict.fromkeys(k for k in order if k in samples):
         g, f = samples[key]
         if not g:
-            lines.append((key, "n/a", "", "", goals.get(key, ("", ""))[1], ""))
+            lines.append((key, "n/a", "", "", "", "", goals.get(key, ("", ""))[1], ""))
             continue
         gm = statistics.median(g)
         fm = statistics.median(f) if f else None
         ratio = gm / fm if fm else None
+        per_round = [a / b for a, b in zip(g, f) if b] if len(f) == len(g) else []
+        paired = statistics.median(per_round) if per_round else None
+        spread = ""
+        if len(per_round) >= 4:
+            q = statistics.quantiles(per_round, n=4)
+            spread = "%.2f-%.2f" % (q[0], q[2])
         kind, limit = goals.get(key, (None, None))
         if kind == "ratio":
-            goal, met = "<= %.1fx" % limit, ratio is not None and ratio <= limit
+            judged = paired if paired is not None else ratio
+            goal, met = "<= %.1fx" % limit, judged is not None and judged <= limit
         elif kind == "below":
             goal, met = "< %g%s" % (limit, units(key)), gm < limit
         elif kind == "at most":
@@ -242,8 +253,8 @@ def paired_table(build):
             goal, met = "", None
         fmt = "%d" if "draw calls" in key else "%.1f"
         lines.append((key, (fmt % gm) + units(key), "" if fm is None else ("%.1f" % fm) + units(key),
-                      "" if ratio is None else "%.2f" % ratio, goal,
-                      "" if met is None else ("yes" if met else "NO")))
+                      "" if ratio is None else "%.2f" % ratio, "" if paired is None else "%.2f" % paired, spread,
+                      goal, "" if met is None else ("yes" if met else "NO")))
     print_table(lines)
     subprocess.run(["rm", "-rf", r.tmp])
 

@@ -64,3 +64,17 @@ TEST_F(E2eTest, AutoplayReplaysAnOpenLevelShortOfThreeStars) {
     EXPECT_EQ(UserData::getInstance()->getLevelStar(6), 3);
     EXPECT_EQ(UserData::getInstance()->getLevelStar(8), 3);
 }
+
+TEST_F(E2eTest, AutoplayGivesUpOnAScreenThatNeverMovesOn) {
+    launch();
+    // A screen the autoplayer knows nothing of: nothing it does changes it.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    AutoplayDriver driver;
+    for (uint64_t frame = 0; frame < 60 * 60 * 2 && !driver.finished(); ++frame) {
+        driver.beforeFrame(frame);
+        run().step(1);
+    }
+    ASSERT_TRUE(driver.finished());
+    EXPECT_EQ(driver.exitCode(), 2);
+    EXPECT_NE(driver.failure().find("no progress on this screen"), std::string::npos) << driver.failure();
+}

@@ -48,14 +48,14 @@ std::string readFile(const std::string& file) {
     return text.str();
 }
 
-// Whether the store counts the values it could not save (a data directory
-// whose database is a folder keeps every value in memory).
-bool storeCountsLostValues(const std::string& dir) {
-    fs::create_directories(dir + "/settings.sqlite");
+// Saved progress up to the map's last level, which is left to play.
+void seedAllButTheLastLevel(const std::string& dir) {
     auto store = engine::openSqliteSettingsStore(dir);
-    store->setIntegerForKey("probe", 1);
+    store->setIntegerForKey("LastLevel", 120);
+    for (int spot = 1; spot < 120; ++spot) {
+        if (spot % 11 != 0) store->setIntegerForKey("levelStar" + std::to_string(spot), 3);
+    }
     store->flush();
-    return store->unsavedCount() > 0;
 }
 
 class ProgramExitTest : public ::testing::Test {
@@ -129,6 +129,12 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
     write("quit.txt", "5 quit\n");
     write("bad-shot.txt", "1 screenshot " + dir + "/no/such/folder/b.png\n3 quit\n");
     write("a-file", "not a folder");
+    write("bad-line.txt", "1 back\n2 jump 1 2\n");
+    write("unreadable.txt", "5 quit\n");
+    fs::permissions(dir + "/unreadable.txt", fs::perms::none);
+    // Back on the home page, then the warning's confirm button: the game ends itself.
+    write("leave.txt", "30 back\n40 down 160 224\n41 up 160 224\n100000 quit\n");
+    seedAllButTheLastLevel(dir + "/nearly-done");
     fs::create_directories(dir + "/locked");
     fs::permissions(dir + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -148,13 +154,22 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         std::string never = "\x01";
         bool whole = false;  // `says` is all it printed on stdout
     };
-    // Values the store could not save fail the run once it counts them.
-    const bool countsLost = storeCountsLostValues(dir + "/probe");
-    const int lost = countsLost ? 1 : 0;
     const std::vector<Row> rows = {
         {"--version, one line", {"--version"}, {}, 0, "nolva-sky 1.0.0\n", "\x01", true},
         {"--help", {"--help"}, {}, 0, "  --autoplay          plays every unlocked level"},
         {"a bad option", {"--bogus"}, {}, 2, "unknown option --bogus"},
+        {"a malformed value", {"--frames", "ten"}, {}, 2, "--frames wants a number >= 1, not \"ten\""},
+        {"a missing script", {"--headless", "--script", dir + "/no-such.txt"}, {}, 2, "is not a file"},
+        {"a script that cannot be read",
+         {"--headless", "--script", dir + "/unreadable.txt"},
+         {{}, true},
+         2,
+         "cannot read script"},
+        {"a script's bad line",
+         {"--headless", "--script", dir + "/bad-line.txt"},
+         {},
+         2,
+         "line 2: unknown command \"jump\""},
         {"a screenshot without a window",
          {"--headless", "--frames", "2", "--screenshot", dir + "/a.png"},
          {},
@@ -168,6 +183,16 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
          "line 1: screenshot needs a file name"},
         {"the frame count reached", {"--headless", "--frames", "3", "--data-dir", data}, {}, 0, ""},
         {"every driver finished", {"--headless", "--script", dir + "/quit.txt", "--data-dir", data}, {}, 0, ""},
+        {"the autoplayer won every level",
+         {"--headless", "--autoplay", "--data-dir", dir + "/nearly-done"},
+         {},
+         0,
+         "won 110 levels with 330 stars"},
+        {"the game ended itself before its driver finished",
+         {"--headless", "--script", dir + "/leave.txt", "--data-dir", data},
+         {},
+         1,
+         "with an input driver unfinished"},
         {"the frame count came before the driver finished",
          {"--headless", "--frames", "5", "--autoplay", "--data-dir", data},
          {},
@@ -212,14 +237,15 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         {"progress that cannot be saved",
          {"--headless", "--frames", "3", "--data-dir", dir + "/unsaved"},
          {},
-         lost,
+         1,
          "could not be saved"},
-        {"a file-size limit", {"--headless", "--frames", "3", "--data-dir", dir + "/small"}, {{}, false, 1}, lost, ""},
+        // Its own output is held to the limit too: only the status tells.
+        {"a file-size limit", {"--headless", "--frames", "3", "--data-dir", dir + "/small"}, {{}, false, 1}, 1, ""},
         {"a read-only data directory plays",
          {"--headless", "--frames", "3", "--data-dir", dir + "/locked"},
          {{}, true},
-         lost,
-         ""},
+         1,
+         "progress will not be kept"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -232,7 +258,6 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
             EXPECT_EQ(o.out, row.says);
         }
     }
-    if (!countsLost) std::printf("the store does not count lost values yet: its rows expect 0\n");
 }
 
 TEST_F(ProgramExitTest, AnotherCopyMeansStatusThreeAndNothingTouched) {
@@ -247,6 +272,21 @@ TEST_F(ProgramExitTest, AnotherCopyMeansStatusThreeAndNothingTouched) {
         EXPECT_NE(o.err.find("is in use by another copy of the game"), std::string::npos) << o.err;
         EXPECT_TRUE(fs::is_empty(data));
     }
+}
+
+// The lock is on the data directory itself: deleting what is in it while a
+// copy runs (the old lock file among it) lets no second copy in.
+TEST_F(ProgramExitTest, DeletingWhatIsInTheDataDirectoryLetsNoSecondCopyIn) {
+    const std::string data = dir + "/data";
+    const pid_t first = start({"--headless", "--frames", "100000000", "--data-dir", data});
+    for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) fs::remove_all(entry.path());
+    const Outcome second = run({"--headless", "--frames", "2", "--data-dir", data});
+    EXPECT_EQ(second.status, 3) << second.err;
+    EXPECT_NE(second.err.find("is in use by another copy of the game"), std::string::npos) << second.err;
+    kill(first, SIGTERM);
+    EXPECT_EQ(wait(first).status, 1) << "the first copy stopped before its frame count";
 }
 
 // A signal ends a run after its frame, with the last flush: a normal end

@@ -29,7 +29,12 @@ bool readPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& rgba
     std::stringstream bytes;
     bytes << in.rdbuf();
     std::string error;
-    return decodeImage(bytes.str(), w, h, rgba, error);
+    DecodedImage image;
+    if (!decodeImage(bytes.str(), image, error)) return false;
+    w = image.width;
+    h = image.height;
+    rgba.assign(image.data(), image.data() + image.size());
+    return true;
 }
 
 using DesktopLoopTest = ShellRunTest;

@@ -433,13 +433,12 @@ TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {
         std::fclose(f);
     }
     std::remove(file.c_str());
-    int w = 0, h = 0;
-    std::vector<uint8_t> back;
+    DecodedImage back;
     std::string error;
-    ASSERT_TRUE(decodeImage(bytes, w, h, back, error)) << error;
-    EXPECT_EQ(w, 2);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(back, px);
+    ASSERT_TRUE(decodeImage(bytes, back, error)) << error;
+    EXPECT_EQ(back.width, 2);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(std::vector<uint8_t>(back.data(), back.data() + back.size()), px);
 }
 
 }  // namespace

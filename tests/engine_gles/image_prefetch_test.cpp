@@ -27,13 +27,12 @@ TEST(ImagePrefetch, DecodedAheadOnceAndTakenByTheTextureCache) {
         const std::string full = files->fullPathForFilename("gfx/sky.png");
 
         prefetchImages({"gfx/sky.png", "gfx/missing.png"});
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        ASSERT_TRUE(takePrefetchedImage(full, w, h, rgba));
-        EXPECT_EQ(w, 8);
-        EXPECT_EQ(h, 4);
-        EXPECT_EQ(rgba.size(), 8u * 4 * 4);
-        EXPECT_FALSE(takePrefetchedImage(full, w, h, rgba)) << "handed out once";
+        DecodedImage image;
+        ASSERT_TRUE(takePrefetchedImage(full, image));
+        EXPECT_EQ(image.width, 8);
+        EXPECT_EQ(image.height, 4);
+        EXPECT_EQ(image.size(), 8u * 4 * 4);
+        EXPECT_FALSE(takePrefetchedImage(full, image)) << "handed out once";
 
         // The cache finds the prefetched image under its own search path.
         prefetchImages({"gfx/sky.png"});
@@ -42,7 +41,7 @@ TEST(ImagePrefetch, DecodedAheadOnceAndTakenByTheTextureCache) {
         ASSERT_NE(texture, nullptr);
         EXPECT_FALSE(texture->isPlaceholder());
         EXPECT_EQ(texture->getPixelsWide(), 8);
-        EXPECT_FALSE(takePrefetchedImage(full, w, h, rgba)) << "the cache took it";
+        EXPECT_FALSE(takePrefetchedImage(full, image)) << "the cache took it";
         dropPrefetchedImages();
     }
     std::filesystem::remove_all(dir);

@@ -50,13 +50,12 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         log = readFile(run + "/log.txt");
         std::filesystem::rename(dir + "/map.png", run + "/map.png");
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
+        engine::DecodedImage image;
         std::string error;
-        EXPECT_TRUE(engine::decodeImage(readFile(run + "/map.png"), w, h, rgba, error)) << error;
-        EXPECT_EQ(w, 320);
-        EXPECT_EQ(h, 568);
-        return rgba;
+        EXPECT_TRUE(engine::decodeImage(readFile(run + "/map.png"), image, error)) << error;
+        EXPECT_EQ(image.width, 320);
+        EXPECT_EQ(image.height, 568);
+        return std::vector<uint8_t>(image.data(), image.data() + image.size());
     }
     std::string dir;
 };

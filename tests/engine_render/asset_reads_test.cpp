@@ -1,5 +1,6 @@
 // What reading an asset costs and where assets come from: a file is read
-// once across its check and its use, a file of the wrong size or kind is
+// once across its check and its use, a manifest once across search path
+// changes, a file of the wrong size or kind is
 // refused unread, an asset folder without its manifest says so, and the
 // working directory is never searched. Bytes read are the kernel's count
 // (/proc/self/io), so a second read or a read of a refused file shows.
@@ -93,6 +94,20 @@ TEST_F(AssetReadsTest, ListedAssetIsReadOnceAcrossItsCheckAndItsUse) {
         EXPECT_LT(read, size + size / 2) << "read more than once";
     }
     EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+// The game adds its search paths after the first lookups: names are looked
+// up again, but the roots' manifests stay as read.
+TEST_F(AssetReadsTest, NewSearchPathsLeaveTheManifestUnread) {
+    if (!bytesRead()) GTEST_SKIP() << "no read count on this system";
+    copyShipped("manifest.txt");
+    copyShipped("gfx/home_logo.png");
+    ASSERT_NE(files->locate("home_logo.png"), "");
+    const uint64_t before = *bytesRead();
+    files->addSearchPath("fonts");
+    files->addSearchPath("music");
+    EXPECT_NE(files->locate("home_logo.png"), "");
+    EXPECT_LT(*bytesRead() - before, std::filesystem::file_size(dir + "/manifest.txt"));
 }
 
 // A 64 MiB file where a small one belongs (the manifest says otherwise, or

@@ -136,9 +136,11 @@ public:
     bool keepsTexturePixels() const override { return keeps_; }
     TextureId createTexture(int width, int height, const uint8_t* rgba) override {
         withPixels.push_back(rgba != nullptr && rgba[0] == 7);
+        from.push_back(rgba);
         return RecordingGraphicsDevice::createTexture(width, height, rgba);
     }
     std::vector<bool> withPixels;
+    std::vector<const uint8_t*> from;  // where each upload read its pixels
 
 private:
     bool keeps_;
@@ -155,8 +157,12 @@ TEST_F(TextureTest, PixelsGoAfterTheUploadOnlyWhereTheDeviceHoldsTheImage) {
         director->setGraphicsDevice(&first);
         RefPtr<Texture2D> made(Texture2D::createWithPixels(4, 4, px.data()));
         RefPtr<Texture2D> loaded(director->getTextureCache()->addImage("dot.png"));
-        // A device that holds the image gets it at once, so the copy can go straight away.
+        // A device that holds the image gets it at once, from the caller's
+        // pixels: no copy is made only to be freed.
         EXPECT_EQ(first.withPixels.size(), keeps ? 0u : 2u);
+        if (!keeps) {
+            EXPECT_EQ(first.from.front(), px.data());
+        }
         made->getId();
         loaded->getId();
         EXPECT_EQ(first.withPixels, (std::vector<bool>{true, true}));

@@ -230,25 +230,37 @@ TEST_F(SqliteSettingsTest, SomethingThatIsNotARegularFileIsLeftAloneAndStartUpGo
 }
 
 TEST_F(SqliteSettingsTest, ValuesThatCannotBeSavedByTheEndAreCountedInOneLine) {
-    const fs::path dir = tmp_ / "data";
-    auto store = engine::openSqliteSettingsStore(dir);
-    store->setIntegerForKey("LastLevel", 2);
-    store->flush();
-    // The folder goes (a full or removed card) and stays gone.
-    fs::rename(dir, tmp_ / "away");
-    writeFile(dir, "blocks the folder");
-    store->setIntegerForKey("levelStar1", 3);
-    store->setIntegerForKey("Prize", 1);
-    store->flush();
-    store->setBoolForKey("Music", true);
-    store->flush();
-    ASSERT_EQ(problems_.size(), 1u);
-    EXPECT_EQ(store->unsavedCount(), 3u);
-    store.reset();
-    ASSERT_EQ(problems_.size(), 2u);
-    const std::string& last = problems_.back();
-    EXPECT_NE(last.find("3 setting values"), std::string::npos) << last;
-    EXPECT_NE(last.find((dir / "settings.sqlite").string()), std::string::npos) << last;
+    struct Case {
+        const char* folder;
+        std::vector<std::string> keys;
+        const char* says;
+    } cases[] = {
+        {"three", {"levelStar1", "Prize", "Music"}, "3 setting values could not be saved to "},
+        {"one", {"Prize"}, "1 setting value could not be saved to "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        problems_.clear();
+        const fs::path dir = tmp_ / c.folder;
+        auto store = engine::openSqliteSettingsStore(dir);
+        store->setIntegerForKey("LastLevel", 2);
+        store->flush();
+        // The folder goes (a full or removed card) and stays gone.
+        fs::rename(dir, tmp_ / (std::string(c.folder) + "-away"));
+        writeFile(dir, "blocks the folder");
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            store->setIntegerForKey(c.keys[i], 1);
+            if (i % 2 == 1) store->flush();
+        }
+        store->flush();
+        ASSERT_EQ(problems_.size(), 1u);
+        EXPECT_EQ(store->unsavedCount(), c.keys.size());
+        store.reset();
+        ASSERT_EQ(problems_.size(), 2u);
+        const std::string& last = problems_.back();
+        EXPECT_NE(last.find(c.says + (dir / "settings.sqlite").string()), std::string::npos) << last;
+        EXPECT_NE(last.find(c.keys.size() == 1 ? ") and is lost" : ") and are lost"), std::string::npos) << last;
+    }
 }
 
 TEST_F(SqliteSettingsTest, ReadOnlyFolderOrFileIsReadSaidOnceAndEveryValueSetIsCountedUnsaved) {

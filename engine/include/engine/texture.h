@@ -17,11 +17,11 @@ namespace engine {
 
 class Texture2D : public Ref {
 public:
-    /// Wraps RGBA8 pixels (top row first). On a device that does not keep
-    /// texture pixels the image is uploaded at once and the copy freed.
+    /// A texture of RGBA8 pixels (top row first, width * height * 4 bytes,
+    /// still the caller's after the call). A device that does not keep
+    /// texture pixels gets them at once, straight from `rgba`; otherwise they
+    /// are copied for a later upload. Null for an empty size or no pixels.
     static Texture2D* createWithPixels(int width, int height, const uint8_t* rgba);
-    /// The same, taking over `rgba` (width * height * 4 bytes) without a copy.
-    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t>&& rgba);
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// Size in design units: pixels / content scale factor.
@@ -33,6 +33,8 @@ public:
     ~Texture2D() override;
 
 private:
+    void upload(GraphicsDevice& device, const uint8_t* rgba);  // null: a blank image
+
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;  // kept for a later device only where the device asks for it
     TextureId id_ = 0;

@@ -86,21 +86,25 @@ struct FileUtils::Lookups {
 
     std::mutex mutex;
     bool loaded = false;
+    bool manifestsLoaded = false;
     AliasTable aliases;
     std::vector<std::optional<Manifest>> manifests;  // per root, in the same order
     std::unordered_map<std::string, Found> found;
     std::set<std::string> warnedRoots;  // kept when the lookups are forgotten: one warning each
 
-    void forget() {
+    // A new search path changes what names lead to and the aliases, not the
+    // roots' manifests: those are read again only for new roots.
+    void forget(bool rootsChanged) {
         loaded = false;
         aliases.clear();
-        manifests.clear();
         found.clear();
+        if (!rootsChanged) return;
+        manifestsLoaded = false;
+        manifests.clear();
     }
 
-    void load(const std::vector<std::string>& roots, const std::vector<std::string>& dirs) {
-        loaded = true;
-        aliases.clear();
+    void loadManifests(const std::vector<std::string>& roots) {
+        manifestsLoaded = true;
         manifests.clear();
         for (const auto& root : roots) {
             std::string text;
@@ -110,6 +114,14 @@ struct FileUtils::Lookups {
             if (!problem.empty() && root == assetRootSlot() && warnedRoots.insert(root).second)
                 ENGINE_LOGW(kTag, "\"%s\" %s: asset files are not checked against a manifest",
                             joinPath(root, "manifest.txt").c_str(), problem.c_str());
+        }
+    }
+
+    void load(const std::vector<std::string>& roots, const std::vector<std::string>& dirs) {
+        loaded = true;
+        if (!manifestsLoaded) loadManifests(roots);
+        aliases.clear();
+        for (const auto& root : roots) {
             for (const auto& dir : dirs) {
                 std::string table;
                 if (readChecked(joinPath(joinPath(root, dir), "aliases.txt"), std::nullopt, table).empty())
@@ -259,19 +271,19 @@ void FileUtils::addSearchPath(const std::string& dir, bool front) {
     else
         searchPaths_.push_back(dir);
     // A file missing so far may turn up under the new path.
-    lookups_->forget();
+    lookups_->forget(false);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
     std::lock_guard<std::mutex> lock(lookups_->mutex);
     searchPaths_ = dirs;
-    lookups_->forget();
+    lookups_->forget(false);
 }
 
 void FileUtils::setDefaultResourceRoots(const std::vector<std::string>& roots) {
     std::lock_guard<std::mutex> lock(lookups_->mutex);
     roots_ = roots;
-    lookups_->forget();
+    lookups_->forget(true);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& file) {

@@ -1,10 +1,9 @@
 #include "assets/image_decode.h"
 
-#include "assets/image_header.h"
-
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#include "assets/image_header.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -30,7 +29,9 @@ void setImageSideLimit(int pixels) {
 
 int imageSideLimit() { return gSideLimit; }
 
-bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+void DecodedPixelsFree::operator()(uint8_t* pixels) const { stbi_image_free(pixels); }
+
+bool decodeImage(const std::string& bytes, DecodedImage& image, std::string& error) {
     int w = 0, h = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
         error = "file too large";
@@ -56,10 +57,11 @@ bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<
         error = reason ? reason : "unknown format";
         return false;
     }
-    width = w;
-    height = h;
-    rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    // Kept where stb_image put it: a copy of a full-window image costs more
+    // in fresh pages than the decoding itself.
+    image.width = w;
+    image.height = h;
+    image.rgba.reset(data);
     return true;
 }
 

@@ -4,19 +4,13 @@
 #include <map>
 #include <mutex>
 
-#include "assets/image_decode.h"
 #include "engine/file_utils.h"
 
 namespace engine {
 
 namespace {
 
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-using Batch = std::map<std::string, Decoded>;  // by full path
+using Batch = std::map<std::string, DecodedImage>;  // by full path
 
 std::mutex g_mutex;
 std::future<Batch> g_running;
@@ -28,9 +22,9 @@ Batch decodeAll(const std::vector<std::string>& files) {
     FileUtils* lookup = FileUtils::getInstance();
     for (const std::string& file : files) {
         std::string bytes, path, error;
-        Decoded d;
+        DecodedImage image;
         if (!lookup->getContents(file, bytes, &path)) continue;
-        if (decodeImage(bytes, d.width, d.height, d.rgba, error)) batch.emplace(path, std::move(d));
+        if (decodeImage(bytes, image, error)) batch.emplace(path, std::move(image));
     }
     return batch;
 }
@@ -52,15 +46,13 @@ void prefetchImages(const std::vector<std::string>& files) {
     g_running = std::async(std::launch::async, decodeAll, files);
 }
 
-bool takePrefetchedImage(const std::string& fullPath, int& width, int& height, std::vector<uint8_t>& rgba) {
+bool takePrefetchedImage(const std::string& fullPath, DecodedImage& image) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_running.valid() && g_ready.empty()) return false;
     settle();
     auto found = g_ready.find(fullPath);
     if (found == g_ready.end()) return false;
-    width = found->second.width;
-    height = found->second.height;
-    rgba = std::move(found->second.rgba);
+    image = std::move(found->second);
     g_ready.erase(found);
     return true;
 }

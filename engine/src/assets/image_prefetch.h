@@ -3,9 +3,10 @@
 // context, so the first frame does not wait on decoding them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "assets/image_decode.h"
 
 namespace engine {
 
@@ -13,9 +14,9 @@ namespace engine {
 /// thread. A second call waits for the first batch and starts anew.
 void prefetchImages(const std::vector<std::string>& files);
 
-/// The decoded pixels of the image at `fullPath` if a prefetch holds them
-/// (waiting for the batch to finish); each image is handed out once.
-bool takePrefetchedImage(const std::string& fullPath, int& width, int& height, std::vector<uint8_t>& rgba);
+/// The decoded image at `fullPath` if a prefetch holds it (waiting for the
+/// batch to finish); each image is handed out once.
+bool takePrefetchedImage(const std::string& fullPath, DecodedImage& image);
 
 /// Waits for a running batch and drops whatever was not taken.
 void dropPrefetchedImages();

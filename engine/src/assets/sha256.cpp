@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -54,14 +58,64 @@ void compress(uint32_t state[8], const unsigned char block[64]) {
     state[7] += h;
 }
 
-}  // namespace
+void compressBlocksPortable(uint32_t state[8], const unsigned char* data, std::size_t blocks) {
+    for (std::size_t i = 0; i < blocks; ++i) compress(state, data + i * 64);
+}
 
-std::string sha256Hex(const void* data, std::size_t size) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SKY_SHA_INSTRUCTIONS 1
+
+// The CPU's SHA instructions: some ten times the portable speed, which is
+// most of what checking a font or the music against the manifest costs.
+__attribute__((target("sha,sse4.1"))) void compressBlocksSha(uint32_t state[8], const unsigned char* data,
+                                                             std::size_t blocks) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    // The instructions keep the state as ABEF and CDGH.
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(abcd, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, abcd, 0xF0);
+    for (std::size_t b = 0; b < blocks; ++b, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i w[4];  // the schedule, four words at a time, reused in turn
+        for (int g = 0; g < 16; ++g) {
+            __m128i& words = w[g % 4];
+            if (g < 4)
+                words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + g * 16)), byteSwap);
+            __m128i k = _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[g * 4])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, k);
+            if (g >= 3 && g < 15) {
+                __m128i& next = w[(g + 1) % 4];
+                next = _mm_sha256msg2_epu32(_mm_add_epi32(next, _mm_alignr_epi8(words, w[(g + 3) % 4], 4)), words);
+            }
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(k, 0x0E));
+            if (g >= 1 && g < 13) w[(g + 3) % 4] = _mm_sha256msg1_epu32(w[(g + 3) % 4], words);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+using CompressBlocks = void (*)(uint32_t[8], const unsigned char*, std::size_t);
+
+CompressBlocks fastestCompress() {
+#ifdef SKY_SHA_INSTRUCTIONS
+    if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1")) return compressBlocksSha;
+#endif
+    return compressBlocksPortable;
+}
+
+std::string digest(const void* data, std::size_t size, CompressBlocks compressBlocks) {
     uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t whole = size - size % 64;
-    for (std::size_t i = 0; i < whole; i += 64) compress(state, bytes + i);
+    compressBlocks(state, bytes, whole / 64);
     // The tail, the 0x80 marker and the bit length fill one or two last blocks.
     unsigned char tail[128] = {};
     std::size_t rest = size - whole;
@@ -70,13 +124,21 @@ std::string sha256Hex(const void* data, std::size_t size) {
     std::size_t tailSize = rest < 56 ? 64 : 128;
     uint64_t bits = static_cast<uint64_t>(size) * 8;
     for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-    compress(state, tail);
-    if (tailSize == 128) compress(state, tail + 64);
+    compressBlocks(state, tail, tailSize / 64);
     static const char kHex[] = "0123456789abcdef";
     std::string out(64, '0');
     for (int i = 0; i < 8; ++i)
         for (int k = 0; k < 8; ++k) out[i * 8 + k] = kHex[(state[i] >> (28 - 4 * k)) & 0xf];
     return out;
 }
+
+}  // namespace
+
+std::string sha256Hex(const void* data, std::size_t size) {
+    static const CompressBlocks compressBlocks = fastestCompress();
+    return digest(data, size, compressBlocks);
+}
+
+std::string sha256HexPortable(const void* data, std::size_t size) { return digest(data, size, compressBlocksPortable); }
 
 }  // namespace engine

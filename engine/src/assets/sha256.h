@@ -6,7 +6,12 @@
 
 namespace engine {
 
-/// The digest of `size` bytes at `data`, as 64 lower-case hex digits.
+/// The digest of `size` bytes at `data`, as 64 lower-case hex digits; with
+/// the CPU's SHA instructions where it has them.
 std::string sha256Hex(const void* data, std::size_t size);
+
+/// The same digest by plain arithmetic alone: what runs where the CPU has no
+/// SHA instructions, and what the tests hold the fast path to.
+std::string sha256HexPortable(const void* data, std::size_t size);
 
 }  // namespace engine

@@ -37,19 +37,15 @@ GraphicsDevice::~GraphicsDevice() { liveDevices().erase(this); }
 
 Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
-    return createWithPixels(width, height, std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4));
-}
-
-Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t>&& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return nullptr;
     auto* t = new Texture2D();
     t->width_ = width;
     t->height_ = height;
-    t->pixels_ = std::move(rgba);
     t->autorelease();
-    // Uploaded now, so the decoded copy lives no longer than it must.
     GraphicsDevice* device = Director::getInstance()->getGraphicsDevice();
-    if (device && !device->keepsTexturePixels()) t->getId();
+    if (device && !device->keepsTexturePixels())
+        t->upload(*device, rgba);  // from the caller's pixels: no copy to make, fault in and free
+    else
+        t->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     return t;
 }
 
@@ -63,15 +59,19 @@ TextureId Texture2D::getId() {
     GraphicsDevice* device = Director::getInstance()->getGraphicsDevice();
     if (!device) return id_;
     if (id_ != 0 && device == device_ && stillAlive(device_, deviceSerial_)) return id_;
-    if (id_ != 0 && stillAlive(device_, deviceSerial_)) device_->deleteTexture(id_);
     if (pixels_.empty())
         ENGINE_LOGW("texture", "a %d x %d texture let its pixels go after its first upload; blank on this device",
                     width_, height_);
-    id_ = device->createTexture(width_, height_, pixels_.empty() ? nullptr : pixels_.data());
-    device_ = device;
-    deviceSerial_ = serialOf(device);
+    upload(*device, pixels_.empty() ? nullptr : pixels_.data());
     if (!device->keepsTexturePixels()) std::vector<uint8_t>().swap(pixels_);
     return id_;
+}
+
+void Texture2D::upload(GraphicsDevice& device, const uint8_t* rgba) {
+    if (id_ != 0 && stillAlive(device_, deviceSerial_)) device_->deleteTexture(id_);
+    id_ = device.createTexture(width_, height_, rgba);
+    device_ = &device;
+    deviceSerial_ = serialOf(&device);
 }
 
 Texture2D::~Texture2D() {

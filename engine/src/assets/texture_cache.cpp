@@ -18,25 +18,25 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (found != textures_.end() && !(missing_.count(file) && !files->locate(file).empty())) return found->second.get();
     missing_.erase(file);
 
-    std::string bytes, error;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    DecodedImage image;
+    std::string error;
     bool ok = false;
     // Pixels decoded ahead are taken by path, so the file is not read again.
     const std::string path = files->locate(file);
-    if (!path.empty() && takePrefetchedImage(path, w, h, rgba)) {
+    if (!path.empty() && takePrefetchedImage(path, image)) {
         ok = true;
-    } else if (!files->getContents(file, bytes)) {
+    } else if (std::string bytes; !files->getContents(file, bytes)) {
         // Logged by the lookup itself, once per name.
         missing_.insert(file);
-    } else if (!decodeImage(bytes, w, h, rgba, error)) {
+    } else if (!decodeImage(bytes, image, error)) {
         ENGINE_LOGE("texture", "image \"%s\" cannot be decoded (%s); drawing a placeholder", file.c_str(),
                     error.c_str());
     } else {
         ok = true;
     }
-    if (!ok) rgba = placeholderPixels(w, h);
-    Texture2D* texture = Texture2D::createWithPixels(w, h, std::move(rgba));
+    int w = image.width, h = image.height;
+    const std::vector<uint8_t> placeholder = ok ? std::vector<uint8_t>() : placeholderPixels(w, h);
+    Texture2D* texture = Texture2D::createWithPixels(w, h, ok ? image.data() : placeholder.data());
     texture->setPlaceholder(!ok);
     // Placeholders are cached too, so a missing file logs once.
     textures_[file] = texture;

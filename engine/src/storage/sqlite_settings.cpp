@@ -136,8 +136,9 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     flush();
     if (!unsaved_.empty()) {
         const std::string why = readOnly_ ? "read-only" : db_ ? lastFailure_ : openProblem_;
-        ENGINE_LOGE(kTag, "%zu setting value%s could not be saved to %s (%s) and are lost", unsaved_.size(),
-                    unsaved_.size() == 1 ? "" : "s", file_.c_str(), why.empty() ? "not written" : why.c_str());
+        const bool one = unsaved_.size() == 1;
+        ENGINE_LOGE(kTag, "%zu setting value%s could not be saved to %s (%s) and %s lost", unsaved_.size(),
+                    one ? "" : "s", file_.c_str(), why.empty() ? "not written" : why.c_str(), one ? "is" : "are");
     }
     closeDatabase();
 }
