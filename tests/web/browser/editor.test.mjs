@@ -1,7 +1,8 @@
 // The sky editor at a phone's size, by touch: a sky of three rings made
 // from nothing, solved in its test play with 3 stars, its code shared (the
 // page's log and the clipboard), then opened as #sky=CODE in a fresh page,
-// where a friend wins it. Nothing of it touches the map's progress.
+// where a friend wins it. Nothing of it touches the map's progress. A
+// damaged code is refused with its reason.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
@@ -98,5 +99,12 @@ test('a sky made in the editor by touch is shared by its code and won in a fresh
     assert.deepEqual(kept.filter(([key]) => /^(levelStar|Prize|GemsTip|CostStar)/.test(key)), [], 'no map progress');
     assert.deepEqual(opened.glErrors(), []);
     assert.deepEqual(opened.errors, []);
+
+    // A link whose code lost its end on the way: the reason, and the game from its home page.
+    await opened.page.close();  // one game per browser
+    const damaged = await GamePage.open(friend, url, { fragment: `sky=${code.slice(0, 30)}` });
+    await damaged.waitForLine(/--sky: the code is refused: damaged sky code/, { maxFrames: 600 });
+    await waitForGame(damaged, 30);
+    assert.equal(damaged.lines.some(l => /starting in the sky/.test(l)), false);
   });
 });
