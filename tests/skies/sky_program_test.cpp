@@ -1,7 +1,8 @@
 // The game's program as a player or a script runs it with a sky: a code
 // that wins by itself with the autoplayer exits 0, a refused code or date
 // exits 2 with the reason as its first line, and the store of the run holds
-// the sky's own key and none of the map's stars.
+// the sky's own key and none of the map's stars; the autoplayer in the
+// editor gives up with 2.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -64,6 +65,11 @@ TEST(SkyProgram, WinsASkyWithTheAutoplayerAndRefusesABadCodeOrDateWithStatusTwo)
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(firstLine(o.output).rfind(line, 0), 0u) << o.output;
     }
+    // The autoplayer plays levels: in the editor it gives up at once, as on any screen it cannot play.
+    const Outcome editor = runProgram("--headless --autoplay --editor --data-dir " + dir);
+    EXPECT_EQ(editor.status, 2);
+    EXPECT_NE(editor.output.find("the autoplayer plays levels; it makes no skies"), std::string::npos)
+        << editor.output;
     std::filesystem::remove_all(dir);
 }
 
