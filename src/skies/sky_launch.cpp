@@ -98,8 +98,8 @@ std::vector<engine::AppOption> skyOptions() {
     using Value = engine::AppOption::Value;
     return {
         option("--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
-        option("--daily", Value::Optional, "YYYY-MM-DD",
-               "starts in the sky of a day, today without one (a page: #daily)", takeDaily),
+        option("--daily", Value::Optional, "DATE",
+               "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily),
         option("--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor),
     };
 }
