@@ -1,8 +1,8 @@
-// The sky editor at a phone's size, by touch: a sky of three rings made
-// from nothing, solved in its test play with 3 stars, its code shared (the
-// page's log and the clipboard), then opened as #sky=CODE in a fresh page,
-// where a friend wins it. Nothing of it touches the map's progress. A
-// damaged code is refused with its reason.
+// The sky editor at a phone's size, by touch (and its keys: delete, undo,
+// test): a sky of three rings made from nothing, solved in its test play
+// with 3 stars, its code shared (the page's log and the clipboard), then
+// opened as #sky=CODE in a fresh page, where a friend wins it. Nothing of it
+// touches the map's progress. A damaged code is refused with its reason.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
@@ -54,13 +54,17 @@ test('a sky made in the editor by touch is shared by its code and won in a fresh
     for (const p of stars) await game.tap(p.x, p.y);
     await game.tap(tool('hidden').x, tool('hidden').y);
     for (const p of hidden) await game.tap(p.x, p.y);
+    // The keys: Backspace deletes the hidden star placed last (it is chosen), Ctrl+Z brings it back;
+    // were either lost, the sky would lack a hidden star and never give 3.
+    await game.key('Backspace');
+    await game.key('Control+z');
     await game.tap(tool('ring').x, tool('ring').y);
     for (let i = 0; i < answer.length; ++i) await game.drag(answer[i], starts[i]);
     await game.waitFrames(10);
     await game.screenshot('editor_sky.png');
 
     let mark = game.lines.length;
-    await game.tap(tool('test').x, tool('test').y);
+    await game.key('t');  // test play
     await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
     await game.waitFrames(fade);
     await solve(game, starts);
