@@ -68,8 +68,7 @@ TEST(SkyProgram, WinsASkyWithTheAutoplayerAndRefusesABadCodeOrDateWithStatusTwo)
     // The autoplayer plays levels: in the editor it gives up at once, as on any screen it cannot play.
     const Outcome editor = runProgram("--headless --autoplay --editor --data-dir " + dir);
     EXPECT_EQ(editor.status, 2);
-    EXPECT_NE(editor.output.find("the autoplayer plays levels; it makes no skies"), std::string::npos)
-        << editor.output;
+    EXPECT_NE(editor.output.find("the autoplayer plays levels; it makes no skies"), std::string::npos) << editor.output;
     std::filesystem::remove_all(dir);
 }
 
