@@ -18,6 +18,7 @@
 #include "frame_capture.h"
 #include "frame_plan.h"
 #include "render/gles/gles_graphics_device.h"
+#include "sdl_clipboard.h"
 #include "sdl_input.h"
 #include "sdl_view.h"
 #include "shell_skeleton.h"
@@ -70,6 +71,7 @@ bool openWindow(const AppDescription& app, const ShellOptions& options,
     backEnds.stopAudio = stopDesktopAudio;
     backEnds.writablePath = options.dataDir;
     backEnds.store = store.get();
+    backEnds.clipboard = std::make_unique<SdlClipboard>();
     return true;
 }
 
