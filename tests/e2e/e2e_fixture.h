@@ -29,6 +29,7 @@
 #include "game/game_scene.h"
 #include "headless_runner.h"
 #include "map/level_map.h"
+#include "support/scene_find.h"
 #include "support/temp_folder.h"
 
 class E2eTest : public ::testing::Test {
@@ -85,20 +86,12 @@ protected:
     /// The first node of type T among the running scene's children.
     template <class T>
     static T* find() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
+        return test_support::findInRunningScene<T>();
     }
 
     template <class T>
     static T* findIn(engine::Node* parent) {
-        for (engine::Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
+        return test_support::findChild<T>(parent);
     }
 
     /// Runs frames until no transition runs (at most 3 s).

@@ -34,6 +34,7 @@
 #include "skies/editor_keys.h"
 #include "skies/sky_code.h"
 #include "skies/sky_editor_layer.h"
+#include "support/temp_folder.h"
 
 using skies::EditorTool;
 using skies::Piece;
@@ -47,7 +48,7 @@ protected:
 
     void TearDown() override {
         runner_.reset();
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+        folder_.reset();
     }
 
     /// A new process on a window `pixelHeight` pixels high (640 wide), with an empty store in memory, or the SQLite
@@ -67,11 +68,8 @@ protected:
 
     /// A folder of its own for a store on disk, removed after the test.
     const std::string& dataDir() {
-        if (dataDir_.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "sky-editor-XXXXXX").string();
-            if (mkdtemp(pattern.data())) dataDir_ = pattern;
-        }
-        return dataDir_;
+        if (!folder_) folder_ = std::make_unique<test_support::TempFolder>();
+        return folder_->path();
     }
 
     skies::SkyEditorHooks hooks() {
@@ -122,7 +120,7 @@ protected:
     skies::PlayEndedFn ended_;
     std::vector<std::pair<std::string, std::string>> shared_;
     int left_ = 0;
-    std::string dataDir_;
+    std::unique_ptr<test_support::TempFolder> folder_;
 };
 
 bool usesImage(engine::Node* node, const char* file) {

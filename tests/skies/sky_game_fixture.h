@@ -28,6 +28,7 @@
 #include "headless_runner.h"
 #include "shell_options.h"
 #include "skies/sky_launch.h"
+#include "support/scene_find.h"
 
 class SkyGameTest : public ::testing::Test, protected EditorGestures {
 protected:
@@ -101,12 +102,7 @@ protected:
     /// The first node of type T among the running scene's children.
     template <class T>
     static T* find() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
+        return test_support::findInRunningScene<T>();
     }
     static GameLayer* field() {
         GameScene* game = find<GameScene>();
