@@ -1,5 +1,6 @@
 #include "app/game_description.h"
 
+#include "app/asset_stages.h"
 #include "app/autoplay_driver.h"
 #include "engine/application.h"
 
@@ -12,6 +13,7 @@ engine::AppDescription gameDescription() {
     app.hostActivityClass = "com/nolva/ex/GameActivity";
     app.start = [](void* env, void* thiz) { engine_start_entry(env, thiz); };
     app.firstImages = {"gfx/home_bg.jpg", "gfx/home_logo.png"};
+    app.assetStages = assetStages();
     app.options = autoplayOptions();
     return app;
 }

@@ -6,6 +6,6 @@
 #include "engine/app_description.h"
 
 /// "nolva-sky" at the project's version, titled "Nolva Game"; the start entry,
-/// the home page's images, the Java host's activity class and the game's
-/// options (the autoplayer's).
+/// the home page's images, the stages of the shipped files, the Java host's
+/// activity class and the game's options (the autoplayer's).
 engine::AppDescription gameDescription();

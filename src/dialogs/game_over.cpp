@@ -183,17 +183,17 @@ void GameOver::onNext() {
     // Past the last spot there is no level to play: back to the map as before a gate.
     const int current = data->getLevel();
     if (data->isSpecialLevel(current) || current > data->getTotalLevel()) {
-        fadeToScene(LevelMap::createScene());
+        fadeToScene(LevelMap::createScene, asset_stage::kMap);
         return;
     }
-    fadeToScene(GameScene::createScene());
+    fadeToScene(GameScene::createScene, asset_stage::kLevels);
 }
 
 void GameOver::onRetry() {
     UserData* data = UserData::getInstance();
     data->playBtnEffect();
     data->setLevel(data->getLevel() - 1);
-    fadeToScene(GameScene::createScene());
+    fadeToScene(GameScene::createScene, asset_stage::kLevels);
 }
 
 void GameOver::onShare() {
@@ -207,7 +207,7 @@ void GameOver::onShare() {
 
 void GameOver::onQuit() {
     UserData::getInstance()->playBtnEffect();
-    fadeToScene(LevelMap::createScene());
+    fadeToScene(LevelMap::createScene, asset_stage::kMap);
 }
 
 void GameOver::onKeyReleased(int keyCode) {

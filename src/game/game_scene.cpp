@@ -167,7 +167,7 @@ void GameScene::resetTipPlayer() {
     if (auto* layer = dynamic_cast<GameLayer*>(getChildByTag(kGameLayerTag))) layer->resetTipPlayer();
 }
 
-void GameScene::gamePauseClose() { fadeToScene(LevelMap::createScene()); }
+void GameScene::gamePauseClose() { fadeToScene(LevelMap::createScene, asset_stage::kMap); }
 
 void GameScene::onKeyReleased(int keyCode) {
     if (keyCode == engine::KEY_BACK) gamePauseClose();
@@ -175,5 +175,5 @@ void GameScene::onKeyReleased(int keyCode) {
 
 void GameScene::gameOver() {
     ENGINE_LOGD("main", "GameScene::gameOver");
-    fadeToScene(GameOver::createScene());
+    fadeToScene(GameOver::createScene, asset_stage::kLevels);
 }
