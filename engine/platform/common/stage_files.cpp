@@ -7,6 +7,7 @@
 #include <map>
 
 #include "assets/asset_aliases.h"
+#include "assets/asset_manifest.h"
 #include "assets/regular_file.h"
 
 namespace engine {
@@ -19,14 +20,18 @@ bool isPattern(const std::string& entry) { return entry.find_first_of("*?[") != 
 
 std::string baseName(const std::string& relative) { return fs::path(relative).filename().string(); }
 
-// The regular files under `root`, relative to it, sorted.
+// The shipped files: those the asset manifest lists, and the manifest; sorted.
 std::vector<std::string> shippedFiles(const std::string& root, std::string& error) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec).generic_string());
+    RegularFile file;
+    std::string text;
+    error = file.open(root + "/manifest.txt");
+    if (error.empty()) error = file.readAll(text);
+    if (!error.empty()) {
+        error = "no asset manifest in \"" + root + "\": " + error;
+        return {};
     }
-    if (ec) error = "cannot list \"" + root + "\": " + ec.message();
+    std::vector<std::string> files{"manifest.txt"};
+    for (const auto& [path, entry] : parseManifest(text)) files.push_back(path);
     std::sort(files.begin(), files.end());
     return files;
 }

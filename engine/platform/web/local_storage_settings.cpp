@@ -42,6 +42,17 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
 });
 // clang-format on
 
+// Asks the browser to keep the page's storage when space runs short, where
+// it can be asked (a secure context); a browser may ask the player first.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
+EM_JS(void, js_storage_persist, (), {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) return;
+    storage.persisted().then(kept => kept || storage.persist()).catch(() => {});
+});
+// clang-format on
+
 class LocalStorageSettings : public SettingsStore {
 public:
     explicit LocalStorageSettings(std::string prefix) : prefix_(std::move(prefix) + "/") {}
@@ -90,6 +101,9 @@ private:
     void write(const std::string& key, const std::string& text) {
         if (js_storage_set((prefix_ + key).c_str(), text.c_str())) {
             pending_.erase(key);
+            // Progress exists from the first value saved: ask once a visit that it is kept.
+            if (!persistAsked_) js_storage_persist();
+            persistAsked_ = true;
             return;
         }
         pending_[key] = text;
@@ -102,6 +116,7 @@ private:
     std::string prefix_;
     std::map<std::string, std::string> pending_;  // refused by the browser so far
     bool refusedLogged_ = false;
+    bool persistAsked_ = false;
 };
 
 }  // namespace

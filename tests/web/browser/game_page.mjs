@@ -3,40 +3,32 @@
 // on the frames the page reports (Module.frames), never on wall-clock time:
 // SwiftShader may draw fewer than 60 frames a second, and the game steps a
 // fixed 1/60 s per frame whatever the rate.
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { spawn } from 'node:child_process';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { decodePng } from './png.mjs';
 
 export const pageDir = process.env.SKY_PAGE_DIR ?? new URL('../../../build/web/page', import.meta.url).pathname;
 export const screenshotDir = process.env.SKY_SCREENSHOT_DIR ?? join(pageDir, '..', 'screenshots');
+const serveScript = new URL('../../../scripts/serve_web.py', import.meta.url).pathname;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-/// Serves the page folder on 127.0.0.1 (a free port), and an empty page
-/// "blank.html" of the same origin; returns { url, close }.
-export async function servePage() {
-  const server = createServer(async (request, response) => {
-    if (request.url === '/blank.html') {
-      response.writeHead(200, { 'content-type': 'text/html' });
-      response.end('<!doctype html><title>blank</title>');
-      return;
-    }
-    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    if (path.endsWith('/')) path += 'index.html';
-    try {
-      const body = await readFile(join(pageDir, path));
-      response.writeHead(200, { 'content-type': types[extname(path)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
+/// Serves `dir` (the page folder) with the game's own server (scripts/serve_web.py)
+/// on 127.0.0.1, a free port or `port`; returns { url, port, close }.
+export async function servePage(dir = pageDir, { port = 0 } = {}) {
+  const server = spawn('python3', [serveScript, '--port', String(port), dir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise(resolve => server.once('exit', resolve));
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', chunk => {
+      text += chunk;
+      const found = /served at (http:\S+)/.exec(text);
+      if (found) resolve(found[1]);
+    });
+    exited.then(code => reject(new Error(`the page's server ended (${code}): ${text}`)));
   });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise(r => server.close(r)) };
+  return { url, port: Number(new URL(url).port), close: () => { server.kill(); return exited; } };
 }
 
 /// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.

@@ -184,10 +184,13 @@ TEST_F(ArrivalTest, TheBuiltInInstanceHasEveryFileThere) {
 }
 
 TEST_F(ArrivalTest, StagesTakeTheFilesTheyNameThenThoseTheirPatternsMatch) {
-    for (const char* file : {"manifest.txt", "gfx/aliases.txt", "gfx/home.png", "gfx/map_a.png", "gfx/map_b.png",
-                             "gfx/Round.ttf", "gfx/note.txt", "sfx/tune.mp3", "sfx/aliases.txt"})
-        writeFile(dir + "/" + file, "x");
+    std::string manifest = "# only what is listed ships\n";
+    for (const char* file : {"gfx/aliases.txt", "gfx/home.png", "gfx/map_a.png", "gfx/map_b.png", "gfx/Round.ttf",
+                             "gfx/note.txt", "sfx/tune.mp3", "sfx/aliases.txt"})
+        manifest += "1 " + std::string(64, '0') + " " + file + "\n";
+    writeFile(dir + "/manifest.txt", manifest);
     writeFile(dir + "/gfx/aliases.txt", "Fancy.otf = Round.ttf\n");
+    writeFile(dir + "/gfx/drawing.svg", "not shipped");
     const std::vector<AssetStage> stages = {
         {"first", {"home.png", "Fancy.otf"}},
         {"map", {"map_*.png", "map_b.png"}},
@@ -220,7 +223,7 @@ TEST_F(ArrivalTest, StagesTakeTheFilesTheyNameThenThoseTheirPatternsMatch) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     EXPECT_TRUE(stageFiles(stages, dir + "/nowhere", error).empty());
-    EXPECT_NE(error.find("cannot list"), std::string::npos) << error;
+    EXPECT_NE(error.find("no asset manifest"), std::string::npos) << error;
 }
 
 }  // namespace
