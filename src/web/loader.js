@@ -71,10 +71,12 @@
   function failed(item, reason) {
     console.error(`${item.url} could not be downloaded: ${reason}`);
     const early = firstFrameFiles.includes(item) && !Module.firstFrameMs;
+    $('loading').hidden = true;  // the message alone, not over the bar
     showMessage(early ? `${page.title} could not be downloaded (${reason}). Check the connection and try again.`
                       : `Part of ${page.title} could not be downloaded (${reason}). Check the connection and try again.`,
                 () => {
                   $('message').hidden = true;
+                  $('loading').hidden = !!Module.firstFrameMs;
                   const waiting = retryWaiters;
                   retryWaiters = [];
                   waiting.forEach(resume => resume());
@@ -239,8 +241,9 @@
   // from the visit after.
   function keepForNextVisits() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
-      .then(registration => registration.update())
-      .catch(e => console.warn(`the game is not kept for offline play: ${e.message || e}`));
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(
+      // Offline the check fails, and the kept version goes on.
+      registration => registration.update().catch(() => {}),
+      e => console.warn(`the game is not kept for offline play: ${e.message || e}`));
   }
 })();

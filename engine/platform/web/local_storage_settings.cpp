@@ -44,12 +44,16 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
 
 // Asks the browser to keep the page's storage when space runs short, where
 // it can be asked (a secure context); a browser may ask the player first.
+// Only once the player has touched the game or pressed a key (web_input.h;
+// what the game saves before is no progress of theirs): 0 when not asked yet.
 // JavaScript inside: the C++ layout would break it.
 // clang-format off
-EM_JS(void, js_storage_persist, (), {
+EM_JS(int, js_storage_persist, (), {
+    if (!Module.playerActive) return 0;
     const storage = navigator.storage;
-    if (!storage || !storage.persist || !storage.persisted) return;
-    storage.persisted().then(kept => kept || storage.persist()).catch(() => {});
+    if (storage && storage.persist && storage.persisted)
+        storage.persisted().then(kept => kept || storage.persist()).catch(() => {});
+    return 1;
 });
 // clang-format on
 
@@ -101,9 +105,8 @@ private:
     void write(const std::string& key, const std::string& text) {
         if (js_storage_set((prefix_ + key).c_str(), text.c_str())) {
             pending_.erase(key);
-            // Progress exists from the first value saved: ask once a visit that it is kept.
-            if (!persistAsked_) js_storage_persist();
-            persistAsked_ = true;
+            // Progress exists from the first value saved after a touch: ask once a visit that it is kept.
+            if (!persistAsked_) persistAsked_ = js_storage_persist() != 0;
             return;
         }
         pending_[key] = text;

@@ -34,6 +34,7 @@ EM_JS(void, js_input_listen, (int on), {
     input.handlers = [
         ['pointerdown', e => {
             if (input.finger !== -1 || e.target !== Module.canvas || (e.pointerType === 'mouse' && e.button !== 0)) return;
+            Module.playerActive = true;
             if (send(0, e)) input.finger = e.pointerId;
         }],
         ['pointermove', e => { if (e.pointerId === input.finger) send(1, e); }],
@@ -50,8 +51,14 @@ bool isBackKey(const EmscriptenKeyboardEvent* e) {
     return key == "Escape" || key == "Backspace";
 }
 
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
+EM_JS(void, js_input_player_active, (), { Module.playerActive = true; });
+// clang-format on
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!isBackKey(e)) return EM_FALSE;
+    js_input_player_active();
     if (gHeld) return EM_TRUE;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {

@@ -7,6 +7,8 @@
 // from scrolling or zooming, so nothing needs cancelling. Escape, Backspace
 // and the browser's back button (page_history.h) are the back key. While
 // input is held (a screen waits for its files) nothing reaches the game.
+// Module.playerActive turns true at the player's first press on the game or
+// back key.
 #pragma once
 
 namespace engine::web {

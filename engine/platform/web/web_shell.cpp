@@ -119,14 +119,16 @@ EM_JS(void, js_hide_canvas, (), { Module.canvas.hidden = true; });
 // clang-format on
 
 // Asks for the lock `name`; calls engine_web_lock_granted once it is held.
-// Without Web Locks (an old browser) the game starts at once.
+// Without Web Locks (an old browser, or no secure context) the game starts at once.
 // JavaScript inside: the C++ layout would break it.
 // clang-format off
 EM_JS(void, js_request_lock, (const char* nameText), {
     const name = UTF8ToString(nameText);
     const hold = lock => { _engine_web_lock_granted(); return new Promise(() => {}); };
     if (!navigator.locks) {
-        console.warn('no Web Locks in this browser: two tabs could both save progress');
+        // Expected where the page is no secure context (served over a network address).
+        if (window.isSecureContext) console.warn('no Web Locks in this browser: two tabs could both save progress');
+        else console.info('no Web Locks in a page that is no secure context: two tabs could both save progress');
         _engine_web_lock_granted();
         return;
     }
@@ -325,7 +327,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void engine_web_lock_granted() {
     engine::web::hideNotice();
-    engine::web::launch();
+    engine::web::whenUpright(engine::web::launch);
 }
 
 EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {

@@ -43,11 +43,33 @@ export async function withBrowser(body) {
   }
 }
 
-export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-  });
+const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+
+/// Debian's Chromium, headless, WebGL through SwiftShader; `args` are added.
+export async function launchBrowser(args = []) {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args: [...chromiumArgs, ...args] });
+}
+
+/// The same with a profile of its own in `dir` (not a private window, as
+/// newContext's are): one context, with `options` as newContext takes them.
+export async function launchProfile(dir, options) {
+  return chromium.launchPersistentContext(dir, { executablePath: '/usr/bin/chromium', args: chromiumArgs, ...options });
+}
+
+/// The phone of the issue: 390 x 844 CSS pixels at 3 device pixels each, touch.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+/// A small phone at one device pixel a CSS pixel, for tests about behaviour:
+/// SwiftShader draws it some ten times faster.
+export const smallPhone = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true };
+
+/// The slow mobile network of page-speed audits (Chromium's own emulation):
+/// 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips.
+export async function throttle(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  return cdp;
 }
 
 /// A page of the game with its console collected. `viewport` in CSS pixels;
@@ -63,7 +85,11 @@ export class GamePage {
     this.page = page;
     this.lines = [];
     this.errors = [];
-    page.on('console', message => this.lines.push(message.text()));
+    this.problems = [];  // the console's errors and warnings, the browser's own among them
+    page.on('console', message => {
+      this.lines.push(message.text());
+      if (message.type() === 'error' || message.type() === 'warning') this.problems.push(message.text());
+    });
     page.on('pageerror', error => this.errors.push(String(error)));
   }
 
@@ -149,4 +175,28 @@ export class GamePage {
 export async function waitForGame(game, frames = 30) {
   await game.page.waitForFunction(() => window.Module && Module.frames > 0, null, { timeout: 60_000 });
   await game.waitFrames(frames);
+}
+
+// Level 1 on a page of 320 x `H` design units: its rings and their answers,
+// from its level text through the game's conversion x' = x / 2,
+// y' = H / 2 - (y - 392) / 2; spot 1 on the map as it opens.
+export const spot1 = { x: 150, y: 89 };
+export function levelOne(H) {
+  const at = (x, y) => ({ x: x / 2, y: H / 2 - (y - 392) / 2 });
+  return { rings: [at(183.9, 354.25), at(202.6, 623.35)], answers: [at(143, 703), at(550, 169)],
+           doneButton: { x: 160, y: H - 25 } };
+}
+
+/// Solves level 1 for 3 stars with two finger drags and presses done (the
+/// level is shown); `screenshot` names a shot of the linked rings.
+export async function solveLevelOne(game, { screenshot = '' } = {}) {
+  const { rings, answers, doneButton } = levelOne((await game.view()).designHeight);
+  // Ring 1 first: ring 0's answer lies within a ring's width of ring 1's start.
+  await game.drag(rings[1], answers[1]);
+  await game.drag(rings[0], answers[0]);
+  await game.waitFrames(40);  // the done button fades in
+  if (screenshot) await game.screenshot(screenshot);
+  const mark = game.lines.length;
+  await game.tap(doneButton.x, doneButton.y);
+  await game.waitForLine(/GameLayer::gameWin/, { from: mark });
 }
