@@ -1,8 +1,9 @@
 // The game's shipped files in the stages a page fetches them, in the order a
 // player needs them: what the home page shows from its start (with its exit
-// warning, the star field and the fonts), what the home page preloads, the
-// map, the levels and dialogs, and last the music, the largest file, which a
-// page keeps silent until the player first touches it anyway.
+// warning, the star field and the fonts); what the home page preloads before
+// it takes a touch; the map, where that touch leads; the levels and dialogs;
+// and last the music, the largest file, which a page keeps silent until the
+// player first touches it anyway.
 #pragma once
 
 #include <vector>

@@ -3,7 +3,7 @@
 // not arrived when it is shown, the way a player reaches it (the home page
 // with its exit warning, its preload, the map with its unlock dialog, a
 // level with its dialogs, the result screen). A screen waits for its files
-// with the player's input held.
+// with the player's input held, the screen before it going on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,36 +117,29 @@ protected:
     engine::HeadlessRunner run;
 };
 
-TEST_F(StagedPlay, EachScreenIsBuiltOnceItsFilesAreThereAndAsksForNoneStillComing) {
+TEST_F(StagedPlay, EachScreenAsksForNoFileStillComingTheWayAPlayerReachesIt) {
     // The gate at spot 11 is the current spot: the map opens its unlock dialog.
     auto* store = engine::SettingsStore::getInstance();
     store->setIntegerForKey("LastLevel", 11);
     for (int spot = 1; spot <= 10; ++spot) store->setIntegerForKey("levelStar" + std::to_string(spot), 3);
     ASSERT_TRUE(run.launch(gameDescription()));
 
-    // The home page, its exit warning on the back key, before the 0.5 s preload.
+    // The home page and its exit warning on the back key, before the 0.5 s preload.
     step(10);
     ASSERT_NE(shown<HomePage>(), nullptr);
     run.keyRelease(engine::KEY_BACK);
     step(5);
     EXPECT_GT(shown<HomePage>()->getWarnLayer()->getChildrenCount(), 0u);
     run.keyRelease(engine::KEY_BACK);
-    arrive(asset_stage::kHomePreload);
-    step(30);  // the preload has run
-    ASSERT_TRUE(HomePage::hasLoaded());
     EXPECT_EQ(delivery.asked, std::vector<std::string>{});
 
-    // A touch asks for the map, whose files are still coming: held, the home page goes on.
-    run.tap({160, 300});
-    step(30);
-    EXPECT_TRUE(delivery.isHolding());
-    EXPECT_FALSE(fading());
-    EXPECT_NE(shown<HomePage>(), nullptr);
+    // The preload's files and the map's: the preload runs, the touch leads to the map.
+    arrive(asset_stage::kHomePreload);
     arrive(asset_stage::kMap);
-    step(1);
-    EXPECT_FALSE(delivery.isHolding());
-    EXPECT_TRUE(fading());
-    step(75);
+    step(30);
+    ASSERT_TRUE(HomePage::hasLoaded());
+    run.tap({160, 300});
+    step(80);
     LevelMap* map = shown<LevelMap>();
     ASSERT_NE(map, nullptr);
     map->goToGameScene(11);
@@ -154,12 +147,17 @@ TEST_F(StagedPlay, EachScreenIsBuiltOnceItsFilesAreThereAndAsksForNoneStillComin
     EXPECT_NE(map->getChildByTag(kUnlockDialogTag), nullptr);
     EXPECT_EQ(delivery.asked, std::vector<std::string>{});
 
-    // A level: held until the levels arrive; then its dialogs and the result screen.
+    // A level: held until the levels arrive, the map going on; then its dialogs and the result screen.
     map->removeChildByTag(kUnlockDialogTag);
     map->goToGameScene(1);
-    step(10);
+    step(30);
     EXPECT_TRUE(delivery.isHolding());
+    EXPECT_FALSE(fading());
+    EXPECT_EQ(shown<LevelMap>(), map);
     arrive(asset_stage::kLevels);
+    step(1);
+    EXPECT_FALSE(delivery.isHolding());
+    EXPECT_TRUE(fading());
     step(80);
     GameScene* game = shown<GameScene>();
     ASSERT_NE(game, nullptr);

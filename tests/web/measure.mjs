@@ -4,12 +4,15 @@
 //   - a cold load on the slow mobile network (1.6 Mbit/s, 150 ms, Chromium's
 //     emulation): page load to the first frame, bytes on the wire before it,
 //     and level 1 playable (a player who taps spot 1's place every 100 ms from
-//     the first frame on: the level's scene is built, and its 1 s fade ends)
+//     the first frame on: the level's scene is built, and its 1 s fade ends),
+//     that also drawn at one device pixel a CSS pixel, which SwiftShader
+//     keeps at 60 frames a second as a phone's GPU would
 //   - a reload with the server stopped after one visit: to the first frame
 //   - a cold load unthrottled: to the first frame
 //   - the map at 1280 x 720 (SwiftShader): frame time and rate, memory
 // Run after building the web preset:
 //   node --no-experimental-fetch tests/web/measure.mjs [PAGE_DIR]
+// (another page folder, an older build's, for figures to set beside these).
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -31,10 +34,9 @@ for (const name of files) console.log(`${name.padEnd(40)} ${kib(sizeOf(name)).pa
 let server = await servePage(dir);
 const browser = await launchBrowser();
 try {
-  // Cold loads on the slow network.
-  const firsts = [], before = [], playable = [];
-  for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext(phone);
+  // Cold loads on the slow network: to the first frame and to level 1.
+  async function slowLoad(profile) {
+    const context = await browser.newContext(profile);
     await context.addInitScript(() => {
       const debug = console.debug;
       console.debug = (...args) => {
@@ -50,38 +52,51 @@ try {
     page.on('console', message => { if (/first frame drawn/.test(message.text())) bytesAtFirst = bytes; });
     await page.goto(server.url + '?log=debug');
     await page.waitForFunction(() => window.Module && Module.frames > 0, null, { timeout: 120_000, polling: 20 });
-    firsts.push(await page.evaluate(() => Module.firstFrameMs));
-    before.push(bytesAtFirst / 1024);
+    const first = await page.evaluate(() => Module.firstFrameMs);
     const at = await game.toPage(spot1.x, spot1.y);
     while (!(await page.evaluate(() => window.levelOneBuiltMs))) {
       await page.touchscreen.tap(at.x, at.y);
       await page.waitForTimeout(100);
     }
-    playable.push(await page.evaluate(() => levelOneBuiltMs + 1000));
+    // Playable once the level's fade has run its 60 frames.
+    const built = await page.evaluate(() => [levelOneBuiltMs, Module.frames]);
+    await page.waitForFunction(f => Module.frames >= f + 60, built[1], { polling: 10 });
+    const playable = await page.evaluate(() => performance.now());
     await context.close();
+    return { first, before: bytesAtFirst / 1024, playable };
   }
-  show('slow network, page load to the first frame', firsts);
-  show('slow network, bytes on the wire before the first frame', before, 'KiB');
-  show('slow network, level 1 playable', playable);
+  const loads = [];
+  for (let i = 0; i < runs; ++i) loads.push(await slowLoad(phone));
+  show('slow network, page load to the first frame', loads.map(l => l.first));
+  show('slow network, bytes on the wire before the first frame', loads.map(l => l.before), 'KiB');
+  show('slow network, level 1 playable', loads.map(l => l.playable));
+  // SwiftShader draws the phone's 1170 x 2532 pixels at some 40 frames a
+  // second, where a phone's GPU keeps 60: the game's frame-counted fades then
+  // take longer. The same load drawn at one pixel a CSS pixel keeps 60.
+  const light = [];
+  for (let i = 0; i < runs; ++i) light.push(await slowLoad({ ...phone, deviceScaleFactor: 1 }));
+  show('slow network, level 1 playable, drawn at 60 fps', light.map(l => l.playable));
 
-  // Reloads with the server gone.
+  // Reloads with the server gone (a page of before the service worker cannot).
   const offline = [];
-  const context = await browser.newContext(phone);
-  let game = await GamePage.open(context, server.url, { log: 'info' });
-  await waitForGame(game, 10);
-  await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  await game.page.close();
-  const port = server.port;
-  await server.close();
-  for (let i = 0; i < runs; ++i) {
-    game = await GamePage.open(context, `http://127.0.0.1:${port}/`, { log: 'info' });
-    await waitForGame(game, 1);
-    offline.push(await game.page.evaluate(() => Module.firstFrameMs));
+  if (names.includes('sw.js')) {
+    const context = await browser.newContext(phone);
+    let game = await GamePage.open(context, server.url, { log: 'info' });
+    await waitForGame(game, 10);
+    await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
     await game.page.close();
+    const port = server.port;
+    await server.close();
+    for (let i = 0; i < runs; ++i) {
+      game = await GamePage.open(context, `http://127.0.0.1:${port}/`, { log: 'info' });
+      await waitForGame(game, 1);
+      offline.push(await game.page.evaluate(() => Module.firstFrameMs));
+      await game.page.close();
+    }
+    await context.close();
+    show('offline reload, page load to the first frame', offline);
+    server = await servePage(dir);
   }
-  await context.close();
-  show('offline reload, page load to the first frame', offline);
-  server = await servePage(dir);
 
   // Cold loads at the machine's own speed.
   const fast = [];

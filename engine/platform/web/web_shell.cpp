@@ -258,13 +258,14 @@ public:
 bool makeBackEnds(ShellBackEnds& backEnds) {
     Shell& s = shell();
     if (!createContext()) {
-        showNotice("This browser cannot draw the game: WebGL is switched off or missing.");
+        showNotice("This browser cannot draw the game: WebGL is switched off or missing.", NoticeButton::None, "",
+                   true);
         ENGINE_LOGE(kTag, "no WebGL context");
         return false;
     }
     auto device = std::make_unique<GlesGraphicsDevice>();
     if (!device->init()) {
-        showNotice("This browser cannot draw the game.");
+        showNotice("This browser cannot draw the game.", NoticeButton::None, "", true);
         return false;
     }
     // The browser queues frames itself; a GL error check every five seconds.
@@ -332,6 +333,7 @@ EMSCRIPTEN_KEEPALIVE void engine_web_lock_granted() {
 
 EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {
     engine::web::showNotice(engine::web::shell().app.title +
-                            " is already open in another tab. Close it to play here; your progress is kept.");
+                                " is already open in another tab. Close it to play here; your progress is kept.",
+                            engine::web::NoticeButton::None, "", true);
 }
 }

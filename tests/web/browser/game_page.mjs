@@ -15,9 +15,12 @@ export const screenshotDir = process.env.SKY_SCREENSHOT_DIR ?? join(pageDir, '..
 const serveScript = new URL('../../../scripts/serve_web.py', import.meta.url).pathname;
 
 /// Serves `dir` (the page folder) with the game's own server (scripts/serve_web.py)
-/// on 127.0.0.1, a free port or `port`; returns { url, port, close }.
+/// on 127.0.0.1, a free port or `port`; returns { url, port, close, said } (`said`:
+/// what it wrote to stderr so far).
 export async function servePage(dir = pageDir, { port = 0 } = {}) {
-  const server = spawn('python3', [serveScript, '--port', String(port), dir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [serveScript, '--port', String(port), dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  server.stderr.on('data', chunk => { said += chunk; process.stderr.write(chunk); });
   const exited = new Promise(resolve => server.once('exit', resolve));
   const url = await new Promise((resolve, reject) => {
     let text = '';
@@ -28,7 +31,7 @@ export async function servePage(dir = pageDir, { port = 0 } = {}) {
     });
     exited.then(code => reject(new Error(`the page's server ended (${code}): ${text}`)));
   });
-  return { url, port: Number(new URL(url).port), close: () => { server.kill(); return exited; } };
+  return { url, port: Number(new URL(url).port), close: () => { server.kill(); return exited; }, said: () => said };
 }
 
 /// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.
@@ -171,7 +174,15 @@ export class GamePage {
   stored(key) { return this.page.evaluate(k => localStorage.getItem('nolva-sky/' + k), key); }
 }
 
-/// Waits for the game's first frames: the data package is loaded and the home page drawn.
+/// Waits for `count` animation frames of the browser, drawn by the game or not.
+export function browserFrames(page, count) {
+  return page.evaluate(n => new Promise(done => {
+    const tick = () => (--n <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), count);
+}
+
+/// Waits for the game's first frames: its first files are in and the home page drawn.
 export async function waitForGame(game, frames = 30) {
   await game.page.waitForFunction(() => window.Module && Module.frames > 0, null, { timeout: 60_000 });
   await game.waitFrames(frames);

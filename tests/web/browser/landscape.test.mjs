@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, phone, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, browserFrames, phone, waitForGame, withBrowser } from './game_page.mjs';
 import { meanBrightness } from './png.mjs';
 
 test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
@@ -42,13 +42,6 @@ test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
   });
 });
 
-// Animation frames of the browser, drawn by the game or not.
-function browserFrames(page, count) {
-  return page.evaluate(n => new Promise(done => {
-    const tick = () => (--n <= 0 ? done() : requestAnimationFrame(tick));
-    requestAnimationFrame(tick);
-  }), count);
-}
 
 test('a phone held sideways asks to be turned upright; the game waits in the background', async () => {
   await withBrowser(async ({ browser, url }) => {

@@ -59,24 +59,25 @@ test('a touch that needs files still coming waits under the overlay; the screen 
   await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext(smallPhone);
     const page = await context.newPage();
-    const release = await holdStage(page, 'map');
+    const release = await holdStage(page, 'levels-and-dialogs');
     const game = new GamePage(page);
     await page.goto(url + '?log=debug');
     await waitForGame(game, 60);
-    await game.tap(160, 300);  // the home page's touch asks for the map
+    await game.tap(160, 300);
+    await game.waitFrames(fade);
+    await game.tap(spot1.x, spot1.y);  // the map's touch asks for a level
     await page.waitForSelector('#hold', { state: 'visible' });
     assert.match(await page.textContent('#hold'), /\d+ KB left/);
     const held = await game.frames();
-    await game.waitFrames(30);  // the home page goes on beneath, never frozen
+    await game.waitFrames(30);  // the map goes on beneath, never frozen
     assert.ok((await game.frames()) >= held + 30);
     await game.screenshot('hold.png');
-    await game.tap(160, 300);  // held: no second map
+    await game.tap(spot1.x, spot1.y);  // held: nothing reaches the map
     release();
     await page.waitForSelector('#hold', { state: 'hidden', timeout: 60_000 });
+    await game.waitForLine(/GameLayer::initLevelLayer/);
     await game.waitFrames(fade);
-    const mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    assert.equal(game.lines.filter(line => /GameLayer::initLevelLayer/.test(line)).length, 1, 'one level');
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);
   });
