@@ -27,6 +27,7 @@ import re
 import shutil
 import subprocess
 import sys
+from html import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSET_ROOT_IN_PAGE = "/assets"  # where the game looks for its files (main_web.cpp)
@@ -161,8 +162,10 @@ def main():
                          read(os.path.join(HERE, "sw.js")))
     config = {"title": facts["title"], "version": version, "build": build, "code": code, "stages": stages}
     html = read(os.path.join(HERE, "index.html")).decode()
-    for key, value in (("@TITLE@", facts["title"]), ("@THEME@", THEME), ("@FAVICON@", favicon),
-                       ("@TOUCH_ICON@", icons[0][0]), ("@PAGE@", json.dumps(config, separators=(",", ":"))),
+    # Text for HTML, and JSON that cannot end its script element early.
+    page_json = json.dumps(config, separators=(",", ":")).replace("</", "<\\/")
+    for key, value in (("@TITLE@", escape(facts["title"])), ("@THEME@", THEME), ("@FAVICON@", favicon),
+                       ("@TOUCH_ICON@", icons[0][0]), ("@PAGE@", page_json),
                        ("@LOADER@", read(os.path.join(HERE, "loader.js")).decode().rstrip("\n"))):
         html = html.replace(key, value)
     page.add("index.html", html.encode())
