@@ -16,6 +16,7 @@
   const $ = id => document.getElementById(id);
   const kb = n => Math.max(0, Math.ceil(n / 1024)) + ' KB';
   const stallMs = 20000;  // no byte for this long: the download has stalled
+  let holding = '';       // the stage a screen waits for, shown over the game
 
   console.info(`${page.title} ${page.version} (build ${page.build})`);
   if (typeof WebAssembly !== 'object') {
@@ -165,7 +166,6 @@
   }
 
   // --- holding a screen for files still coming -------------------------------
-  let holding = '';
   function showHold() {
     const index = page.stages.findIndex(stage => stage.name === holding);
     const coming = page.stages.slice(0, index + 1).filter((stage, i) => !Module.stages[i].there);

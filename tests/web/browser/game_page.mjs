@@ -59,7 +59,7 @@ export async function launchProfile(dir, options) {
   return chromium.launchPersistentContext(dir, { executablePath: '/usr/bin/chromium', args: chromiumArgs, ...options });
 }
 
-/// The phone of the issue: 390 x 844 CSS pixels at 3 device pixels each, touch.
+/// A phone as page-speed audits take it: 390 x 844 CSS pixels at 3 device pixels each, touch.
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 /// A small phone at one device pixel a CSS pixel, for tests about behaviour:
 /// SwiftShader draws it some ten times faster.
