@@ -1,5 +1,5 @@
 // The browser build's entry point: the game in the page's canvas. The
-// package the page preloads holds the art and sounds under /assets.
+// page's loader writes the art and sounds under /assets (src/web/make_page.py).
 #include "app/game_description.h"
 #include "web_shell.h"
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/asset_stages.h"
 #include "app/autoplay_driver.h"
 #include "engine/application.h"
 #include "skies/sky_launch.h"
@@ -15,6 +16,7 @@ engine::AppDescription gameDescription() {
     app.hostActivityClass = "com/nolva/ex/GameActivity";
     app.start = [](void* env, void* thiz) { engine_start_entry(env, thiz); };
     app.firstImages = {"gfx/home_bg.jpg", "gfx/home_logo.png"};
+    app.assetStages = assetStages();
     app.options = autoplayOptions();
     for (engine::AppOption& option : skies::skyOptions()) app.options.push_back(std::move(option));
     return app;

@@ -6,6 +6,7 @@
 #include "engine/app_description.h"
 
 /// "nolva-sky" at the project's version, titled "Nolva Game"; the start entry,
-/// the home page's images, the Java host's activity class and the game's
-/// options (the autoplayer's; where to start: a sky, a day's sky, the editor).
+/// the home page's images, the stages of the shipped files, the Java host's
+/// activity class and the game's options (the autoplayer's; where to start:
+/// a sky, a day's sky, the editor).
 engine::AppDescription gameDescription();

@@ -130,7 +130,7 @@ bool HomePage::onTouchBegan(engine::Touch* /*touch*/) { return true; }
 
 void HomePage::onTouchEnded(engine::Touch* /*touch*/) { onPlay(); }
 
-void HomePage::onPlay() { fadeToScene(LevelMap::createScene()); }
+void HomePage::onPlay() { fadeToScene(LevelMap::createScene, asset_stage::kMap); }
 
 void HomePage::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;

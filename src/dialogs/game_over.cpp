@@ -165,14 +165,16 @@ void GameOver::playStarMusic(engine::Node* /*node*/, int kind) {
     UserData::getInstance()->playEffect(kSounds[kind]);
 }
 
+// A result screen came with the levels' stage, the last but the music: every
+// screen it leads to has its files.
 void GameOver::onNext() {
     UserData::getInstance()->playBtnEffect();
-    fadeToScene(origin_->next());
+    fadeToScene([origin = origin_] { return origin->next(); }, asset_stage::kLevels);
 }
 
 void GameOver::onRetry() {
     UserData::getInstance()->playBtnEffect();
-    fadeToScene(origin_->retry());
+    fadeToScene([origin = origin_] { return origin->retry(); }, asset_stage::kLevels);
 }
 
 void GameOver::onShare() {
@@ -182,7 +184,7 @@ void GameOver::onShare() {
 
 void GameOver::onQuit() {
     UserData::getInstance()->playBtnEffect();
-    fadeToScene(origin_->leave());
+    fadeToScene([origin = origin_] { return origin->leave(); }, asset_stage::kLevels);
 }
 
 void GameOver::onKeyReleased(int keyCode) {

@@ -171,7 +171,9 @@ void GameScene::resetTipPlayer() {
     if (auto* layer = dynamic_cast<GameLayer*>(getChildByTag(kGameLayerTag))) layer->resetTipPlayer();
 }
 
-void GameScene::gamePauseClose() { fadeToScene(origin_->leave()); }
+void GameScene::gamePauseClose() {
+    fadeToScene([origin = origin_] { return origin->leave(); }, asset_stage::kLevels);
+}
 
 void GameScene::onKeyReleased(int keyCode) {
     if (keyCode == engine::KEY_BACK) gamePauseClose();
@@ -179,5 +181,5 @@ void GameScene::onKeyReleased(int keyCode) {
 
 void GameScene::gameOver() {
     ENGINE_LOGD("main", "GameScene::gameOver");
-    fadeToScene(GameOver::createScene(origin_));
+    fadeToScene([origin = origin_] { return GameOver::createScene(origin); }, asset_stage::kLevels);
 }

@@ -185,7 +185,7 @@ void LevelMap::goToGameScene(int level) {
         }
         return;
     }
-    fadeToScene(GameScene::createScene());
+    fadeToScene(GameScene::createScene, asset_stage::kLevels);
 }
 
 void LevelMap::scrollEvent(engine::ScrollView* /*sender*/, engine::ScrollView::EventType /*type*/) {
@@ -227,7 +227,7 @@ void LevelMap::onTouchEnded(engine::Touch* touch) {
 
 void LevelMap::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;
-    fadeToScene(HomePage::createScene());
+    fadeToScene(HomePage::createScene, asset_stage::kFirstScreen);
 }
 
 void LevelMap::onDrawPaths(const engine::Mat4& transform, uint32_t flags) {

@@ -31,11 +31,28 @@ struct AppOption {
     /// Makes the driver the option starts, once the game has launched (it may
     /// read the game's state); null for an option that starts none.
     DriverFactory startDriver;
+    /// Whether a page's address may ask for it ("#name=value", "#name"): only
+    /// an option that cannot spend or make the player's progress. A page
+    /// refuses the others and says so.
+    bool fromPageAddress = false;
+    /// The name of a shortcut to the option in an installed page ("Sky of the
+    /// day"), for one a page's address may ask for without a value; "" for none.
+    std::string shortcut;
     /// Takes the option's value ("" for none) while the shell reads its options,
     /// before the game launches; the game keeps it where its start entry or
     /// launch hook reads it (shared by the description's copies). False with
     /// `error` refuses it as a bad option. Null for an option that sets nothing.
     std::function<bool(const std::string& value, std::string& error)> take;
+};
+
+/// Shipped files that a shell may deliver after the game has started (a page
+/// fetches the later stages in the background, in their order).
+struct AssetStage {
+    std::string name;
+    /// Bare file names ("map_end.png"; an alias's name brings its file) and
+    /// patterns ("map_*.png", "*"). A file that a stage names exactly belongs to
+    /// it, any other to the first stage with a pattern that matches it.
+    std::vector<std::string> files;
 };
 
 struct AppDescription {
@@ -62,6 +79,9 @@ struct AppDescription {
     std::function<void(void* env, void* thiz)> start;
     /// Images of the first screen, which a shell may decode while it makes its window.
     std::vector<std::string> firstImages;
+    /// The shipped files in stages, the first one there before the game starts
+    /// (with the asset manifest); empty: every file from the start.
+    std::vector<AssetStage> assetStages;
     /// The game's own command-line options, after the shells' in the usage.
     std::vector<AppOption> options;
 };

@@ -13,6 +13,8 @@
 // than kMaxAssetBytes; under a manifest, one that is not listed or whose
 // bytes do not hash as listed is refused too. A refused file is reported
 // once, naming the real file and the name asked for, and treated as missing.
+// A file still on its way (engine/file_arrival.h) is neither found nor
+// reported, and is looked for again until it is there.
 //
 // A name is looked up once and remembered until the roots or search paths
 // change. The lookup may be used from more than one thread.

@@ -42,6 +42,21 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
 });
 // clang-format on
 
+// Asks the browser to keep the page's storage when space runs short, where
+// it can be asked (a secure context); a browser may ask the player first.
+// Only once the player has touched the game or pressed a key (web_input.h;
+// what the game saves before is no progress of theirs): 0 when not asked yet.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
+EM_JS(int, js_storage_persist, (), {
+    if (!Module.playerActive) return 0;
+    const storage = navigator.storage;
+    if (storage && storage.persist && storage.persisted)
+        storage.persisted().then(kept => kept || storage.persist()).catch(() => {});
+    return 1;
+});
+// clang-format on
+
 class LocalStorageSettings : public SettingsStore {
 public:
     explicit LocalStorageSettings(std::string prefix) : prefix_(std::move(prefix) + "/") {}
@@ -90,6 +105,8 @@ private:
     void write(const std::string& key, const std::string& text) {
         if (js_storage_set((prefix_ + key).c_str(), text.c_str())) {
             pending_.erase(key);
+            // Progress exists from the first value saved after a touch: ask once a visit that it is kept.
+            if (!persistAsked_) persistAsked_ = js_storage_persist() != 0;
             return;
         }
         pending_[key] = text;
@@ -102,6 +119,7 @@ private:
     std::string prefix_;
     std::map<std::string, std::string> pending_;  // refused by the browser so far
     bool refusedLogged_ = false;
+    bool persistAsked_ = false;
 };
 
 }  // namespace

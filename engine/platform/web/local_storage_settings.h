@@ -2,7 +2,10 @@
 // keys "<prefix>/<key>". localStorage is synchronous, so a value is in the
 // browser's store when the write returns; flush() retries writes the browser
 // refused (storage full or switched off), which stay in memory meanwhile
-// and are counted as unsaved. Stored text reads as on the desktop
+// and are counted as unsaved. Once a visit saves its first value after the
+// player's first touch, the page asks the browser to keep its storage
+// (navigator.storage.persist(), where the browser offers it), so that
+// progress is not evicted for space. Stored text reads as on the desktop
 // (engine/src/storage/value_text.h); strings are kept as UTF-8 text.
 #pragma once
 

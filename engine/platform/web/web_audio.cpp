@@ -129,28 +129,45 @@ EM_JS(int, js_audio_effect, (const char* path, int loop, float pitch, float pan,
 });
 // clang-format on
 
+class WebAudio;
+WebAudio* gLive = nullptr;  // the one in use, for arrivals
+
 class WebAudio : public AudioEngine {
 public:
+    WebAudio() { gLive = this; }
+    ~WebAudio() override { gLive = nullptr; }
+
     void playBackgroundMusic(const std::string& file, bool loop) override {
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-        if (path.empty()) return;
-        js_audio_music_play(path.c_str(), loop ? 1 : 0);
+        js_audio_music_stop();
+        waiting_ = file;
+        loop_ = loop;
         playing_ = true;
         paused_ = false;
+        startWaiting();
     }
     void stopBackgroundMusic(bool) override {
         js_audio_music_stop();
+        waiting_.clear();
         playing_ = paused_ = false;
     }
     void pauseBackgroundMusic() override {
         if (!playing_) return;
-        js_audio_music_pause();
+        if (waiting_.empty()) js_audio_music_pause();
         paused_ = true;
     }
     void resumeBackgroundMusic() override {
         if (!playing_ || !paused_) return;
-        js_audio_music_resume();
+        if (waiting_.empty()) js_audio_music_resume();
         paused_ = false;
+    }
+    /// Starts the tune asked for once its file is found (a missing one is only looked up again).
+    void startWaiting() {
+        if (waiting_.empty()) return;
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(waiting_);
+        if (path.empty()) return;
+        waiting_.clear();
+        js_audio_music_play(path.c_str(), loop_ ? 1 : 0);
+        if (paused_) js_audio_music_pause();
     }
     bool isBackgroundMusicPlaying() const override { return playing_ && !paused_; }
 
@@ -167,6 +184,8 @@ public:
 private:
     bool playing_ = false;
     bool paused_ = false;
+    std::string waiting_;  // the tune asked for, until its file is found
+    bool loop_ = false;
 };
 
 }  // namespace
@@ -177,6 +196,10 @@ std::unique_ptr<AudioEngine> createWebAudio() {
         return nullptr;
     }
     return std::make_unique<WebAudio>();
+}
+
+void webAudioFilesArrived() {
+    if (gLive) gLive->startWaiting();
 }
 
 }  // namespace engine::web

@@ -1,5 +1,6 @@
 #include "web_input.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "engine/director.h"
@@ -10,56 +11,50 @@
 namespace engine::web {
 namespace {
 
+enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
+
 const PixelRatio* gRatio = nullptr;
 PointerInput gFinger;
-bool gMouseDown = false;  // the mouse is the finger
-long gTouchId = -1;       // the touch point that is the finger, -1 for none
+Vec2 gLastAt;  // where the finger was last, for taking it away
+bool gHeld = false;
 
-// The canvas fills the page, so page CSS pixels scale to frame pixels.
-Vec2 toFrame(double clientX, double clientY) {
-    return Vec2(static_cast<float>(clientX * gRatio->x), static_cast<float>(clientY * gRatio->y));
-}
-
-EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (e->button != 0) return EM_FALSE;
-    const Vec2 at = toFrame(e->clientX, e->clientY);
-    switch (type) {
-        case EMSCRIPTEN_EVENT_MOUSEDOWN: gMouseDown = gFinger.down(at); return gMouseDown;
-        case EMSCRIPTEN_EVENT_MOUSEMOVE: return gMouseDown && gFinger.move(at);
-        case EMSCRIPTEN_EVENT_MOUSEUP:
-            if (!gMouseDown) return EM_FALSE;
-            gMouseDown = false;
-            return gFinger.up(at);
-        default: return EM_FALSE;
+// The listeners on the window; a press counts only on the canvas itself.
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
+EM_JS(void, js_input_listen, (int on), {
+    const input = Module.pointerInput = Module.pointerInput || { finger: -1, handlers: null };
+    if (input.handlers) {
+        for (const listener of input.handlers) window.removeEventListener(listener[0], listener[1]);
+        input.handlers = null;
+        input.finger = -1;
     }
-}
+    if (!on) return;
+    const send = (kind, e) => _engine_web_pointer(kind, e.clientX, e.clientY);
+    input.handlers = [
+        ['pointerdown', e => {
+            if (input.finger !== -1 || e.target !== Module.canvas || (e.pointerType === 'mouse' && e.button !== 0)) return;
+            Module.playerActive = true;
+            if (send(0, e)) input.finger = e.pointerId;
+        }],
+        ['pointermove', e => { if (e.pointerId === input.finger) send(1, e); }],
+        ['pointerup', e => { if (e.pointerId === input.finger) { input.finger = -1; send(2, e); } }],
+        ['pointercancel', e => { if (e.pointerId === input.finger) { input.finger = -1; send(3, e); } }],
+    ];
+    for (const listener of input.handlers) window.addEventListener(listener[0], listener[1]);
+});
+EM_JS(void, js_input_forget_finger, (), { if (Module.pointerInput) Module.pointerInput.finger = -1; });
+// clang-format on
 
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    for (int i = 0; i < e->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        const Vec2 at = toFrame(t.clientX, t.clientY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (gFinger.down(at)) gTouchId = t.identifier;
-        } else if (t.identifier == gTouchId) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                gFinger.move(at);
-            } else {
-                gTouchId = -1;
-                if (type == EMSCRIPTEN_EVENT_TOUCHEND)
-                    gFinger.up(at);
-                else
-                    gFinger.cancel(at);
-            }
-        }
-    }
-    // Taken by the game: no scrolling, zooming or emulated mouse events.
-    return EM_TRUE;
-}
+// JavaScript inside: the C++ layout would break it.
+// clang-format off
+EM_JS(void, js_input_player_active, (), { Module.playerActive = true; });
+// clang-format on
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const int code = keyCodeForName(e->key, e->ctrlKey || e->metaKey);
     if (code == KEY_NONE) return EM_FALSE;
+    js_input_player_active();
+    if (gHeld) return EM_TRUE;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
         if (!e->repeat) events->dispatchKeyPressed(code);
@@ -69,17 +64,8 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;  // taken: Backspace does not leave the page, Ctrl+Z undoes nothing of the browser's
 }
 
-void setCallbacks(bool on) {
+void setKeyCallbacks(bool on) {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    // Presses anywhere on the page (bars included, then dropped); moves and
-    // releases on the window so a drag that leaves the view still ends.
-    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
-    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
-    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
-    emscripten_set_touchstart_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
-    emscripten_set_touchmove_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
-    emscripten_set_touchend_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
-    emscripten_set_touchcancel_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
 }
@@ -88,9 +74,43 @@ void setCallbacks(bool on) {
 
 void installInput(const PixelRatio* ratio) {
     gRatio = ratio;
-    setCallbacks(true);
+    js_input_listen(1);
+    setKeyCallbacks(true);
 }
 
-void removeInput() { setCallbacks(false); }
+void removeInput() {
+    js_input_listen(0);
+    setKeyCallbacks(false);
+    if (gFinger.isDown()) gFinger.cancel(gLastAt);
+}
+
+void holdInput(bool held) {
+    gHeld = held;
+    if (held && gFinger.isDown()) {
+        gFinger.cancel(gLastAt);
+        js_input_forget_finger();
+    }
+}
+
+void sendBackKey() {
+    if (gHeld) return;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->dispatchKeyPressed(KEY_BACK);
+    events->dispatchKeyReleased(KEY_BACK);
+}
 
 }  // namespace engine::web
+
+// A pointer event of the page in CSS pixels (the canvas fills the page);
+// for a press, whether the game took it.
+extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_pointer(int kind, double clientX, double clientY) {
+    using namespace engine::web;
+    const engine::Vec2 at(static_cast<float>(clientX * gRatio->x), static_cast<float>(clientY * gRatio->y));
+    gLastAt = at;
+    switch (kind) {
+        case kDown: return !gHeld && gFinger.down(at);
+        case kMove: return gFinger.move(at);
+        case kUp: return gFinger.up(at);
+        default: return gFinger.cancel(at);
+    }
+}

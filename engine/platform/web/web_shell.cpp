@@ -22,9 +22,15 @@
 #include "engine/view.h"
 #include "frame_plan.h"
 #include "local_storage_settings.h"
+#include "page_address.h"
+#include "page_background.h"
+#include "page_files.h"
+#include "page_history.h"
+#include "page_notice.h"
 #include "render/gles/gles_graphics_device.h"
 #include "shell_options.h"
 #include "shell_skeleton.h"
+#include "staged_arrival.h"
 #include "web_audio.h"
 #include "web_clipboard.h"
 #include "web_input.h"
@@ -37,7 +43,9 @@ const char* kCanvas = "#canvas";
 
 struct Shell {
     AppDescription app;
-    ShellOptions options;  // the game's options from the address's fragment
+    ShellOptions options;            // the game's options from the page's address
+    std::string refused;             // why the address's options were left out, for the player
+    StagedArrival* files = nullptr;  // the page's stages; null: every file there
     std::unique_ptr<ShellSkeleton> skeleton;
     std::unique_ptr<FramePlan> plan;
     View* view = nullptr;  // the skeleton's, while the game runs
@@ -55,20 +63,6 @@ Shell& shell() {
 // JavaScript inside: the C++ layout would break it.
 // clang-format off
 EM_JS(void, js_set_title, (const char* title), { document.title = UTF8ToString(title); });
-// clang-format on
-
-// JavaScript inside: the C++ layout would break it.
-// clang-format off
-EM_JS(void, js_show_notice, (const char* text), {
-    let notice = document.getElementById('notice');
-    if (!notice) {
-        notice = document.createElement('div');
-        notice.id = 'notice';
-        document.body.appendChild(notice);
-    }
-    notice.textContent = UTF8ToString(text);
-    notice.hidden = notice.textContent === "";
-});
 // clang-format on
 
 // The page's console in place of stderr, at the line's own priority.
@@ -120,18 +114,22 @@ EM_JS(void, js_export_frame, (double frames, int first, double busyMs), {
     Module.busyMs = busyMs;
     if (first) Module.firstFrameMs = performance.now();
     if (first || frames % 60 === 0) Module.heapBytes = HEAP8.length;
+    if (first && Module.onFirstFrame) Module.onFirstFrame();
 });
+EM_JS(void, js_hide_canvas, (), { Module.canvas.hidden = true; });
 // clang-format on
 
 // Asks for the lock `name`; calls engine_web_lock_granted once it is held.
-// Without Web Locks (an old browser) the game starts at once.
+// Without Web Locks (an old browser, or no secure context) the game starts at once.
 // JavaScript inside: the C++ layout would break it.
 // clang-format off
 EM_JS(void, js_request_lock, (const char* nameText), {
     const name = UTF8ToString(nameText);
     const hold = lock => { _engine_web_lock_granted(); return new Promise(() => {}); };
     if (!navigator.locks) {
-        console.warn('no Web Locks in this browser: two tabs could both save progress');
+        // Expected where the page is no secure context (served over a network address).
+        if (window.isSecureContext) console.warn('no Web Locks in this browser: two tabs could both save progress');
+        else console.info('no Web Locks in a page that is no secure context: two tabs could both save progress');
         _engine_web_lock_granted();
         return;
     }
@@ -142,27 +140,6 @@ EM_JS(void, js_request_lock, (const char* nameText), {
         navigator.locks.request(name, lock => { Module.lockBusy = false; return hold(lock); });
     });
 });
-// clang-format on
-
-// The fragment's "name=value" items as options ("--name=value"), one a
-// line, decoded; the length of their UTF-8 text with its end, for the copy.
-// JavaScript inside: the C++ layout would break it.
-// clang-format off
-EM_JS(int, js_fragment_options_size, (), {
-    const options = [];
-    for (const item of location.hash.slice(1).split('&').filter(item => item.length > 0)) {
-        const eq = item.indexOf('=');
-        try {
-            options.push('--' + (eq < 0 ? decodeURIComponent(item)
-                                        : decodeURIComponent(item.slice(0, eq)) + '=' + decodeURIComponent(item.slice(eq + 1))));
-        } catch (e) {
-            console.error('the address holds a malformed option: ' + item);
-        }
-    }
-    Module.fragmentOptions = options.join("\n");
-    return lengthBytesUTF8(Module.fragmentOptions) + 1;
-});
-EM_JS(void, js_fragment_options_copy, (char* out, int size), { stringToUTF8(Module.fragmentOptions, out, size); });
 // clang-format on
 
 // The view's place on the page in CSS pixels and the design size, for tests.
@@ -199,21 +176,20 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+void onBackground(bool background) {
     Shell& s = shell();
     Application* app = Application::getInstance();
-    if (e->hidden && !s.background) {
-        s.background = true;
-        if (app) app->applicationDidEnterBackground();
-    } else if (!e->hidden && s.background) {
-        s.background = false;
-        if (app) app->applicationWillEnterForeground();
-    }
-    return EM_FALSE;
+    if (background == s.background) return;
+    s.background = background;
+    if (!app) return;
+    if (background)
+        app->applicationDidEnterBackground();
+    else
+        app->applicationWillEnterForeground();
 }
 
 EM_BOOL onContextLost(int, const void*, void*) {
-    js_show_notice("The graphics context was lost. Reload the page to go on playing.");
+    showNotice("The graphics context was lost. Your progress is kept.", NoticeButton::Reload, "Reload", true);
     emscripten_cancel_main_loop();
     return EM_TRUE;
 }
@@ -228,9 +204,12 @@ void end() {
     s.view = nullptr;
     const int status = s.skeleton ? s.skeleton->tearDown() : 0;
     s.skeleton.reset();
-    const std::string text = status == 0 ? s.app.title + " has closed. Reload the page to play again."
-                                         : s.app.title + " has closed, and progress could not be saved.";
-    js_show_notice(text.c_str());
+    // One clean screen in the game's place, and the back button leaves the page again.
+    dropBackEntry();
+    js_hide_canvas();
+    const std::string text =
+        status == 0 ? s.app.title + " has closed." : s.app.title + " has closed, and progress could not be saved.";
+    showNotice(text, NoticeButton::Reload, "Play again", true);
 }
 
 void frame() {
@@ -239,6 +218,7 @@ void frame() {
     if (director->isEnded()) return end();
     const uint64_t before = director->getTotalFrames();
     const double start = emscripten_get_now();
+    if (s.files) s.files->runArrived();
     for (const std::string& file : s.plan->beforeFrame(before))
         ENGINE_LOGW(kTag, "no screenshot \"%s\" in a page", file.c_str());
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
@@ -279,13 +259,14 @@ public:
 bool makeBackEnds(ShellBackEnds& backEnds) {
     Shell& s = shell();
     if (!createContext()) {
-        js_show_notice("This browser cannot draw the game: WebGL is switched off or missing.");
+        showNotice("This browser cannot draw the game: WebGL is switched off or missing.", NoticeButton::None, "",
+                   true);
         ENGINE_LOGE(kTag, "no WebGL context");
         return false;
     }
     auto device = std::make_unique<GlesGraphicsDevice>();
     if (!device->init()) {
-        js_show_notice("This browser cannot draw the game.");
+        showNotice("This browser cannot draw the game.", NoticeButton::None, "", true);
         return false;
     }
     // The browser queues frames itself; a GL error check every five seconds.
@@ -318,41 +299,13 @@ void launch() {
     s.plan->startDrivers();
 
     installInput(&s.ratio);
+    keepBackEntry();
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
-    // A page opened in a background tab starts in the background.
-    EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
-        onVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, nullptr);
+    // A page opened in a background tab, or on a phone held sideways, starts in the background.
+    watchBackground(onBackground);
+    if (!s.refused.empty())
+        showNotice("This page's address was left out: " + s.refused + ".", NoticeButton::Close, "Play");
     emscripten_set_main_loop(frame, 0, EM_FALSE);
-}
-
-// The game's options from the address's fragment ("#sky=CODE&daily"); the
-// shells' own are not the page's to set. A bad one is reported and left out.
-void readFragment(const AppDescription& app, ShellOptions& options) {
-    std::string listed(static_cast<size_t>(js_fragment_options_size()), '\0');
-    js_fragment_options_copy(listed.data(), static_cast<int>(listed.size()));
-    listed.resize(std::strlen(listed.c_str()));
-    std::vector<std::string> args;
-    for (size_t at = 0; at < listed.size();) {
-        const size_t end = std::min(listed.find('\n', at), listed.size());
-        args.push_back(listed.substr(at, end - at));
-        at = end + 1;
-    }
-    for (const std::string& arg : args) {
-        const std::string name = arg.substr(0, arg.find('='));
-        const bool ours = std::any_of(app.options.begin(), app.options.end(),
-                                      [&](const AppOption& option) { return option.name == name; });
-        if (!ours) {
-            ENGINE_LOGE(kTag, "the address asks for %s, which the game does not offer", name.c_str());
-            return;
-        }
-    }
-    std::string error;
-    if (!parseShellOptions(args, app, options, error)) {
-        ENGINE_LOGE(kTag, "the address's options are left out: %s", error.c_str());
-        options = ShellOptions{};
-    }
 }
 
 }  // namespace
@@ -362,8 +315,11 @@ void runWebShell(const AppDescription& app) {
         js_log(static_cast<int>(priority), tag.c_str(), line.c_str());
     });
     if (const int level = js_query_log_level()) setLogLevel(static_cast<LogPriority>(level));
-    shell().app = app;
-    readFragment(app, shell().options);
+    Shell& s = shell();
+    s.app = app;
+    s.options = readPageAddress(app, s.refused);
+    if (!s.refused.empty()) ENGINE_LOGE(kTag, "the page's address is left out: %s", s.refused.c_str());
+    s.files = installPageFiles(webAudioFilesArrived);
     js_set_title(app.title.c_str());
     js_request_lock(app.dataFolderName.c_str());
 }
@@ -373,13 +329,13 @@ void runWebShell(const AppDescription& app) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void engine_web_lock_granted() {
-    engine::web::js_show_notice("");
-    engine::web::launch();
+    engine::web::hideNotice();
+    engine::web::whenUpright(engine::web::launch);
 }
 
 EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {
-    const std::string text = engine::web::shell().app.title +
-                             " is already open in another tab. Close it to play here; your progress is kept.";
-    engine::web::js_show_notice(text.c_str());
+    engine::web::showNotice(engine::web::shell().app.title +
+                                " is already open in another tab. Close it to play here; your progress is kept.",
+                            engine::web::NoticeButton::None, "", true);
 }
 }

@@ -10,6 +10,7 @@
 #include "assets/asset_aliases.h"
 #include "assets/asset_manifest.h"
 #include "assets/regular_file.h"
+#include "engine/file_arrival.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ struct FileUtils::Lookups {
         Trusted,  // no manifest covers it; within the size bound
         Listed,   // listed with the size found; its bytes not checked yet
         Good,     // listed, and its bytes were found as listed
+        Coming,   // not there yet, but on its way (FileArrival): neither found nor missing
     };
     struct Found {
         State state = State::Missing;
@@ -151,6 +153,12 @@ struct FileUtils::Lookups {
 
     // Notes the entry at `path` in `f`; false when nothing is there.
     bool take(Found& f, const std::string& path, size_t rootIndex, const std::string& relative) {
+        // Until it is there, whatever the folder holds in its place does not count.
+        if (FileArrival::getInstance()->isComing(path)) {
+            f.path = path;
+            f.state = State::Coming;
+            return true;
+        }
         const PathEntry at = lookAt(path);
         if (!at.exists) return false;
         f.path = path;
@@ -165,7 +173,11 @@ struct FileUtils::Lookups {
 
     Found& find(const std::string& file, const std::vector<std::string>& roots, const std::vector<std::string>& dirs) {
         auto known = found.find(file);
-        if (known != found.end()) return known->second;
+        if (known != found.end()) {
+            // A file on its way is looked for again until it is there.
+            if (known->second.state != State::Coming) return known->second;
+            found.erase(known);
+        }
         if (!loaded) load(roots, dirs);
         Found f;
         f.realName = file;
@@ -228,7 +240,7 @@ struct FileUtils::Lookups {
 
     // One line per name, naming the real file and the name asked for.
     static void report(Found& f, const std::string& asked) {
-        if (f.reported) return;
+        if (f.reported || f.state == State::Coming) return;
         f.reported = true;
         const std::string& shown = f.path.empty() ? f.realName : f.path;
         const char* missing = f.path.empty() ? "" : "; treated as missing";

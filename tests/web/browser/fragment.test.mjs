@@ -1,22 +1,33 @@
-// The game's own options reach a page through the address's fragment, read
-// with the same table as the program's command line; one the game does not
-// offer is reported and the game starts as it would without it.
+// A page's address is anybody's link: it may ask only for the options the
+// game lets a link ask for. One it may not (the autoplayer would play the
+// player's levels for them), or one the game does not have, is refused in
+// words, and the game starts as it would without it. The address is read
+// once: the fragment is gone afterwards, so a reload starts plainly.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
 
-test('#autoplay starts the autoplayer, an unknown option is left out', async () => {
+test('#autoplay and #frames=3 are refused in the page, the game plays without them', async () => {
   await withBrowser(async ({ browser, url }) => {
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
-    const played = await GamePage.open(context, url, { fragment: 'autoplay' });
-    await played.waitForLine(/GameLayer::initLevelLayer/, { maxFrames: 900 });
-    await played.page.close();
-
-    const bogus = await GamePage.open(context, url, { fragment: 'frames=3' });
-    await bogus.waitForLine(/asks for --frames, which the game does not offer/);
-    await waitForGame(bogus, 60);
-    assert.equal(bogus.lines.some(line => /GameLayer::initLevelLayer/.test(line)), false, 'nobody plays');
-    assert.deepEqual(bogus.errors, []);
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true });
+    const cases = [['autoplay', /left out: a link may not ask for --autoplay/],
+                   ['frames=3', /the game has no option --frames/]];
+    for (const [fragment, reason] of cases) {
+      const game = await GamePage.open(context, url, { fragment });
+      await waitForGame(game, 60);
+      assert.match(await game.page.textContent('#notice'), reason);
+      assert.equal(await game.page.evaluate(() => location.hash), '', 'the fragment is read once');
+      assert.equal(await game.page.evaluate(() => location.search), '?log=debug', 'the rest of the address stays');
+      assert.equal(game.lines.some(line => /GameLayer::initLevelLayer/.test(line)), false, 'nobody plays');
+      await game.page.click('#notice button');
+      assert.equal(await game.page.isHidden('#notice'), true);
+      await game.tap(160, 300);  // the home page takes touches as ever
+      await game.waitFrames(75);
+      await game.tap(150, 89);  // spot 1
+      await game.waitForLine(/GameLayer::initLevelLayer/);
+      assert.deepEqual(game.errors, []);
+      await game.page.close();
+    }
   });
 });

@@ -3,40 +3,35 @@
 // on the frames the page reports (Module.frames), never on wall-clock time:
 // SwiftShader may draw fewer than 60 frames a second, and the game steps a
 // fixed 1/60 s per frame whatever the rate.
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { spawn } from 'node:child_process';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { decodePng } from './png.mjs';
 
 export const pageDir = process.env.SKY_PAGE_DIR ?? new URL('../../../build/web/page', import.meta.url).pathname;
 export const screenshotDir = process.env.SKY_SCREENSHOT_DIR ?? join(pageDir, '..', 'screenshots');
+const serveScript = new URL('../../../scripts/serve_web.py', import.meta.url).pathname;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-/// Serves the page folder on 127.0.0.1 (a free port), and an empty page
-/// "blank.html" of the same origin; returns { url, close }.
-export async function servePage() {
-  const server = createServer(async (request, response) => {
-    if (request.url === '/blank.html') {
-      response.writeHead(200, { 'content-type': 'text/html' });
-      response.end('<!doctype html><title>blank</title>');
-      return;
-    }
-    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    if (path.endsWith('/')) path += 'index.html';
-    try {
-      const body = await readFile(join(pageDir, path));
-      response.writeHead(200, { 'content-type': types[extname(path)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
+/// Serves `dir` (the page folder) with the game's own server (scripts/serve_web.py)
+/// on 127.0.0.1, a free port or `port`; returns { url, port, close, said } (`said`:
+/// what it wrote to stderr so far).
+export async function servePage(dir = pageDir, { port = 0 } = {}) {
+  const server = spawn('python3', [serveScript, '--port', String(port), dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  server.stderr.on('data', chunk => { said += chunk; process.stderr.write(chunk); });
+  const exited = new Promise(resolve => server.once('exit', resolve));
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', chunk => {
+      text += chunk;
+      const found = /served at (http:\S+)/.exec(text);
+      if (found) resolve(found[1]);
+    });
+    exited.then(code => reject(new Error(`the page's server ended (${code}): ${text}`)));
   });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise(r => server.close(r)) };
+  return { url, port: Number(new URL(url).port), close: () => { server.kill(); return exited; }, said: () => said };
 }
 
 /// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.
@@ -51,11 +46,33 @@ export async function withBrowser(body) {
   }
 }
 
-export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-  });
+const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+
+/// Debian's Chromium, headless, WebGL through SwiftShader; `args` are added.
+export async function launchBrowser(args = []) {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args: [...chromiumArgs, ...args] });
+}
+
+/// The same with a profile of its own in `dir` (not a private window, as
+/// newContext's are): one context, with `options` as newContext takes them.
+export async function launchProfile(dir, options) {
+  return chromium.launchPersistentContext(dir, { executablePath: '/usr/bin/chromium', args: chromiumArgs, ...options });
+}
+
+/// A phone as page-speed audits take it: 390 x 844 CSS pixels at 3 device pixels each, touch.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+/// A small phone at one device pixel a CSS pixel, for tests about behaviour:
+/// SwiftShader draws it some ten times faster.
+export const smallPhone = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true };
+
+/// The slow mobile network of page-speed audits (Chromium's own emulation):
+/// 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips.
+export async function throttle(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  return cdp;
 }
 
 /// A page of the game with its console collected. `viewport` in CSS pixels;
@@ -71,7 +88,11 @@ export class GamePage {
     this.page = page;
     this.lines = [];
     this.errors = [];
-    page.on('console', message => this.lines.push(message.text()));
+    this.problems = [];  // the console's errors and warnings, the browser's own among them
+    page.on('console', message => {
+      this.lines.push(message.text());
+      if (message.type() === 'error' || message.type() === 'warning') this.problems.push(message.text());
+    });
     page.on('pageerror', error => this.errors.push(String(error)));
   }
 
@@ -153,8 +174,40 @@ export class GamePage {
   stored(key) { return this.page.evaluate(k => localStorage.getItem('nolva-sky/' + k), key); }
 }
 
-/// Waits for the game's first frames: the data package is loaded and the home page drawn.
+/// Waits for `count` animation frames of the browser, drawn by the game or not.
+export function browserFrames(page, count) {
+  return page.evaluate(n => new Promise(done => {
+    const tick = () => (--n <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), count);
+}
+
+/// Waits for the game's first frames: its first files are in and the home page drawn.
 export async function waitForGame(game, frames = 30) {
   await game.page.waitForFunction(() => window.Module && Module.frames > 0, null, { timeout: 60_000 });
   await game.waitFrames(frames);
+}
+
+// Level 1 on a page of 320 x `H` design units: its rings and their answers,
+// from its level text through the game's conversion x' = x / 2,
+// y' = H / 2 - (y - 392) / 2; spot 1 on the map as it opens.
+export const spot1 = { x: 150, y: 89 };
+export function levelOne(H) {
+  const at = (x, y) => ({ x: x / 2, y: H / 2 - (y - 392) / 2 });
+  return { rings: [at(183.9, 354.25), at(202.6, 623.35)], answers: [at(143, 703), at(550, 169)],
+           doneButton: { x: 160, y: H - 25 } };
+}
+
+/// Solves level 1 for 3 stars with two finger drags and presses done (the
+/// level is shown); `screenshot` names a shot of the linked rings.
+export async function solveLevelOne(game, { screenshot = '' } = {}) {
+  const { rings, answers, doneButton } = levelOne((await game.view()).designHeight);
+  // Ring 1 first: ring 0's answer lies within a ring's width of ring 1's start.
+  await game.drag(rings[1], answers[1]);
+  await game.drag(rings[0], answers[0]);
+  await game.waitFrames(40);  // the done button fades in
+  if (screenshot) await game.screenshot(screenshot);
+  const mark = game.lines.length;
+  await game.tap(doneButton.x, doneButton.y);
+  await game.waitForLine(/GameLayer::gameWin/, { from: mark });
 }

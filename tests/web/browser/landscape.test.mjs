@@ -1,9 +1,10 @@
-// A landscape window shows the portrait view centred, black bars beside it;
-// a press on a bar is not a touch of the game.
+// A landscape window on a desktop shows the portrait view centred, black
+// bars beside it; a press on a bar is not a touch of the game. A phone held
+// sideways asks to be turned upright, the game in the background meanwhile.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, browserFrames, phone, waitForGame, withBrowser } from './game_page.mjs';
 import { meanBrightness } from './png.mjs';
 
 test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
@@ -38,5 +39,34 @@ test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
     assert.ok(Math.abs(resized.height - 600 * 427 / 320) < 1, `height ${resized.height}`);
     assert.ok(Math.abs(resized.y - (1000 - resized.height) / 2) < 1, 'centred');
     assert.deepEqual(game.glErrors(), []);
+  });
+});
+
+
+test('a phone held sideways asks to be turned upright; the game waits in the background', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
+    const game = await GamePage.open(context, url);
+    // Opened sideways: the game starts in the background, nothing is drawn.
+    await game.page.waitForSelector('#turn', { state: 'visible', timeout: 60_000 });
+    await browserFrames(game.page, 30);
+    assert.equal(await game.frames(), 0, 'no game frame while sideways');
+    assert.match(await game.page.textContent('#turn'), /Turn your phone upright/);
+    await game.screenshot('landscape_phone.png');
+
+    await game.page.setViewportSize({ width: 390, height: 844 });
+    await waitForGame(game, 30);
+    assert.equal(await game.page.isHidden('#turn'), true);
+    const view = await game.view();
+    assert.deepEqual([view.x, view.y, view.width, view.height], [0, 0, 390, 844], 'upright, the view is the page');
+
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    await game.page.waitForSelector('#turn', { state: 'visible' });
+    const sideways = await game.frames();
+    await browserFrames(game.page, 30);
+    assert.equal(await game.frames(), sideways, 'turned sideways again: the game waits');
+    await game.page.setViewportSize({ width: 390, height: 844 });
+    await game.waitFrames(10);
+    assert.deepEqual(game.errors, []);
   });
 });

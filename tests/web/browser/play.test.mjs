@@ -1,22 +1,14 @@
 // A player's first visit and a return: a tap opens the map, spot 1 is solved
-// with two finger drags for 3 stars, the result is in the browser's storage
-// and the game still knows it after a reload; the back keys lead back.
+// with two finger drags for 3 stars (and not one console error or warning),
+// the result is in the browser's storage and the game still knows it after
+// a reload; the back keys lead back.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, solveLevelOne, spot1, waitForGame, withBrowser } from './game_page.mjs';
 
-// Design units on a 360 x 640 page (320 x 569). Spots 1 and 2 of the map
-// as it opens (scrolled to its start); level 1's rings and their answers,
-// from its level text through the game's conversion:
-// x' = x / 2, y' = H / 2 - (y - 392) / 2.
-const H = 569;
-const level = (x, y) => ({ x: x / 2, y: H / 2 - (y - 392) / 2 });
-const spot1 = { x: 150, y: 89 };
+// Design units on a 360 x 640 page (320 x 569): spot 2 of the map as it opens.
 const spot2 = { x: 165, y: 183 };
-const rings = [level(183.9, 354.25), level(202.6, 623.35)];
-const answers = [level(143, 703), level(550, 169)];
-const doneButton = { x: 160, y: H - 25 };
 const fade = 75;  // frames: a 1 s fade through black and a little more
 
 test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async () => {
@@ -39,14 +31,7 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
     await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
     await game.waitFrames(fade);
 
-    // Ring 1 first: ring 0's answer lies within a ring's width of ring 1's start.
-    await game.drag(rings[1], answers[1]);
-    await game.drag(rings[0], answers[0]);
-    await game.waitFrames(40);  // the done button fades in
-    await game.screenshot('level1_linked.png');
-    mark = game.lines.length;
-    await game.tap(doneButton.x, doneButton.y);
-    await game.waitForLine(/GameLayer::gameWin/, { from: mark });
+    await solveLevelOne(game, { screenshot: 'level1_linked.png' });
     await game.waitFrames(36 + fade + 60);  // closing animation, fade, the stars land
     await game.screenshot('level1_solved.png');
 
@@ -55,6 +40,7 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
     assert.equal(await game.stored('LastLevel'), '2');
     assert.deepEqual(game.glErrors(), []);
     assert.deepEqual(game.errors, []);
+    assert.deepEqual(game.problems, [], 'no console error or warning: none from the drags either');
 
     // A reload: the game reads its progress back; spot 2 now opens.
     await game.page.close();

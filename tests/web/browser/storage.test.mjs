@@ -10,7 +10,7 @@ const spot2 = { x: 165, y: 183 };  // on a 360 x 640 page, the map as it opens
 
 async function openWithStored(context, url, values) {
   const seed = await context.newPage();
-  await seed.goto(url + 'blank.html');  // same origin, no game running there
+  await seed.goto(url + 'blank.html');  // same origin (a page the server has not: its 404), no game there
   await seed.evaluate(v => {
     localStorage.clear();
     for (const [key, value] of Object.entries(v)) localStorage.setItem('nolva-sky/' + key, value);

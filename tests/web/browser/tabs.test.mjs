@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, browserFrames, waitForGame, withBrowser } from './game_page.mjs';
 
 test('a second tab waits for the first one', async () => {
   await withBrowser(async ({ browser, url }) => {
@@ -33,13 +33,6 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
-// Waits for `count` animation frames of the browser, drawn by the game or not.
-function browserFrames(page, count) {
-  return page.evaluate(n => new Promise(done => {
-    const tick = () => (--n <= 0 ? done() : requestAnimationFrame(tick));
-    requestAnimationFrame(tick);
-  }), count);
-}
 
 test('a hidden tab stops the game and its music, a shown one resumes them', async () => {
   await withBrowser(async ({ browser, url }) => {

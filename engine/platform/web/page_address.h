@@ -1,0 +1,17 @@
+// The game's options from the page's address (address_options.h): read
+// once, then replaced by the page's plain address, so that a reload or a
+// bookmark starts the game as usual.
+#pragma once
+
+#include <string>
+
+#include "engine/app_description.h"
+#include "shell_options.h"
+
+namespace engine::web {
+
+/// The options the address asks for. When any is refused, none is taken and
+/// `refused` says why, for the player; else it is "".
+ShellOptions readPageAddress(const AppDescription& app, std::string& refused);
+
+}  // namespace engine::web

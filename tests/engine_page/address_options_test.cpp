@@ -1,0 +1,80 @@
+// A page's address asks only for what the game lets any link ask for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "address_options.h"
+
+using namespace engine;
+
+namespace {
+
+struct Taken {
+    std::vector<std::string> values;
+};
+
+AppDescription gameWithOptions(Taken& taken) {
+    AppDescription app;
+    app.name = "game";
+    AppOption sky;
+    sky.name = "--sky";
+    sky.value = AppOption::Value::Required;
+    sky.fromPageAddress = true;
+    sky.take = [&taken](const std::string& value, std::string& error) {
+        if (value.size() != 4) {
+            error = "the sky code \"" + value + "\" is not four letters";
+            return false;
+        }
+        taken.values.push_back("sky " + value);
+        return true;
+    };
+    AppOption daily;
+    daily.name = "--daily";
+    daily.value = AppOption::Value::Optional;
+    daily.fromPageAddress = true;
+    daily.take = [&taken](const std::string& value, std::string&) {
+        taken.values.push_back("daily " + value);
+        return true;
+    };
+    AppOption autoplay;
+    autoplay.name = "--autoplay";
+    autoplay.startDriver = [](const std::string&) { return std::unique_ptr<InputDriver>(); };
+    app.options = {sky, daily, autoplay};
+    return app;
+}
+
+TEST(AddressOptions, OnlyTheOptionsALinkMayAskForAreTaken) {
+    struct Case {
+        std::vector<std::string> items;
+        const char* refused;  // "" when taken
+        std::vector<std::string> taken;
+    } cases[] = {
+        {{}, "", {}},
+        {{"sky=ABCD", "daily"}, "", {"sky ABCD", "daily "}},
+        {{"daily=2024-05-01"}, "", {"daily 2024-05-01"}},
+        {{"autoplay"}, "a link may not ask for --autoplay", {}},
+        {{"daily", "frames=3"}, "the game has no option --frames", {}},  // a shell's own option
+        {{"seed=4"}, "the game has no option --seed", {}},
+        {{"?%E0%A4%A"}, "its part \"%E0%A4%A\" is not well formed", {}},
+        {{"sky=AB"}, "the sky code \"AB\" is not four letters", {}},
+        {{"sky"}, "--sky", {}},  // a value is needed: the table's own message names the option
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items.empty() ? "(none)" : c.items.front());
+        Taken taken;
+        const AppDescription app = gameWithOptions(taken);
+        ShellOptions options;
+        std::string refused = "stale";
+        const bool ok = parseAddressOptions(c.items, app, options, refused);
+        EXPECT_EQ(ok, std::string(c.refused).empty());
+        if (ok)
+            EXPECT_EQ(refused, "");
+        else
+            EXPECT_NE(refused.find(c.refused), std::string::npos) << refused;
+        EXPECT_EQ(taken.values, c.taken);
+        EXPECT_TRUE(options.drivers.empty() && options.pendingDrivers.empty());
+    }
+}
+
+}  // namespace

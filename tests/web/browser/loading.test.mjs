@@ -1,0 +1,121 @@
+// Loading in stages: on a slow phone network the page shows its title and a
+// bar of the bytes fetched, and draws its first frame after the code and the
+// first stage alone (the bytes before it are counted); a screen whose files
+// are still coming is held under the page's overlay, the running screen
+// going on beneath, and built once they arrive; a failed download, early or
+// late, says so and tries again when asked.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { GamePage, phone, smallPhone, spot1, throttle, waitForGame, withBrowser } from './game_page.mjs';
+
+const fade = 75;  // frames: a 1 s fade through black and a little more
+
+test('a cold load on a slow phone network: a bar of bytes, then the first frame after under 400 KB', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    const cdp = await throttle(page);
+    let bytes = 0, beforeFirstFrame = 0;
+    cdp.on('Network.dataReceived', e => { bytes += e.encodedDataLength; });
+    const game = new GamePage(page);
+    page.on('console', message => {
+      if (/first frame drawn/.test(message.text())) beforeFirstFrame = bytes;
+    });
+    await page.goto(url + '?log=info');
+
+    // Before the code runs: the game's title and a bar of the bytes so far.
+    await page.waitForFunction(() => {
+      const shown = /^(\d+) KB of (\d+) KB$/.exec(document.getElementById('loading-bytes').textContent);
+      return shown && Number(shown[1]) > Number(shown[2]) / 3;
+    }, null, { timeout: 60_000, polling: 50 });
+    assert.equal(await page.title(), 'Nolva Game');
+    assert.equal(await game.frames(), 0);
+    await game.screenshot('loading.png');
+
+    await waitForGame(game, 1);
+    assert.equal(await page.isHidden('#loading'), true);
+    assert.ok(beforeFirstFrame > 0 && beforeFirstFrame < 400 * 1024,
+              `${(beforeFirstFrame / 1024).toFixed(0)} KB before the first frame`);
+    const stages = await page.evaluate(() => Module.stages.map(stage => stage.there));
+    assert.deepEqual(stages.slice(0, 1), [true]);
+    assert.equal(stages[stages.length - 1], false, 'the music comes well after the first frame');
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+// Holds the requests for the files of `stage` until the returned function is called.
+async function holdStage(page, stage) {
+  let release;
+  const released = new Promise(resolve => { release = resolve; });
+  await page.route(new RegExp(`/${stage}\\.[0-9a-f]{12}\\.pack$`), async route => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}
+
+test('a touch that needs files still coming waits under the overlay; the screen is built when they come', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext(smallPhone);
+    const page = await context.newPage();
+    const release = await holdStage(page, 'levels-and-dialogs');
+    const game = new GamePage(page);
+    await page.goto(url + '?log=debug');
+    await waitForGame(game, 60);
+    await game.tap(160, 300);
+    await game.waitFrames(fade);
+    await game.tap(spot1.x, spot1.y);  // the map's touch asks for a level
+    await page.waitForSelector('#hold', { state: 'visible' });
+    assert.match(await page.textContent('#hold'), /\d+ KB left/);
+    const held = await game.frames();
+    await game.waitFrames(30);  // the map goes on beneath, never frozen
+    assert.ok((await game.frames()) >= held + 30);
+    await game.screenshot('hold.png');
+    await game.tap(spot1.x, spot1.y);  // held: nothing reaches the map
+    release();
+    await page.waitForSelector('#hold', { state: 'hidden', timeout: 60_000 });
+    await game.waitForLine(/GameLayer::initLevelLayer/);
+    await game.waitFrames(fade);
+    assert.equal(game.lines.filter(line => /GameLayer::initLevelLayer/.test(line)).length, 1, 'one level');
+    assert.deepEqual(game.errors, []);
+    assert.deepEqual(game.problems, []);
+  });
+});
+
+test('a blocked nolva.wasm and a blocked late stage each say so, and try again when asked', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext(smallPhone);
+    let game = new GamePage(await context.newPage());
+    const wasm = /\/nolva\.[0-9a-f]{12}\.wasm$/;
+    await game.page.route(wasm, route => route.abort('connectionfailed'));
+    await game.page.goto(url + '?log=debug');
+    await game.page.waitForSelector('#message', { state: 'visible', timeout: 60_000 });
+    assert.match(await game.page.textContent('#message'), /Nolva Game could not be downloaded/);
+    await game.screenshot('wasm_failure.png');
+    await game.page.unroute(wasm);
+    await game.page.click('#message button');
+    await waitForGame(game, 30);
+    assert.equal(await game.page.isHidden('#message'), true);
+    await context.close();
+
+    // A new browser profile: the first one's service worker would answer from its cache.
+    game = new GamePage(await (await browser.newContext(smallPhone)).newPage());
+    const levels = /\/levels-and-dialogs\.[0-9a-f]{12}\.pack$/;
+    await game.page.route(levels, route => route.abort('connectionfailed'));
+    await game.page.goto(url + '?log=debug');
+    await waitForGame(game, 30);
+    await game.page.waitForSelector('#message', { state: 'visible', timeout: 60_000 });
+    assert.match(await game.page.textContent('#message'), /Part of Nolva Game could not be downloaded/);
+    await game.waitFrames(30);  // the game goes on meanwhile
+    await game.page.unroute(levels);
+    await game.page.click('#message button');
+    await game.page.waitForFunction(() => Module.stages.every(stage => stage.there), null, { timeout: 60_000 });
+    await game.tap(160, 300);
+    await game.waitFrames(fade);
+    const mark = game.lines.length;
+    await game.tap(spot1.x, spot1.y);
+    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    assert.deepEqual(game.errors, []);
+  });
+});

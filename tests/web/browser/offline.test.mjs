@@ -1,0 +1,107 @@
+// After one visit the game is kept by its service worker: with the server
+// gone the page starts and level 1 plays. A new version on the server is
+// fetched in the background and used from the visit after; the visit that
+// fetched it runs the old one whole.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { GamePage, launchBrowser, pageDir, smallPhone, servePage, solveLevelOne, spot1, waitForGame } from './game_page.mjs';
+
+const fade = 75;  // frames: a 1 s fade through black and a little more
+const source = new URL('../../../', import.meta.url).pathname;
+
+// Waits until this visit's service worker is active: the whole game is kept.
+async function keptForNextVisits(game) {
+  await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+}
+
+// Waits until `check` (run in the page, may return a promise) is true.
+async function until(game, check) {
+  for (let tries = 0; !(await game.page.evaluate(check)); ++tries) {
+    if (tries > 600) throw new Error(`never true: ${check}`);
+    await game.page.waitForTimeout(100);
+  }
+}
+
+test('with its server gone, the page starts from what the first visit kept and plays level 1', async () => {
+  let server = await servePage();
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext(smallPhone);
+    let game = await GamePage.open(context, server.url);
+    await waitForGame(game, 30);
+    await keptForNextVisits(game);
+    await game.page.close();
+    await server.close();  // not the browser's offline switch: the server is really gone
+
+    game = await GamePage.open(context, server.url);
+    await waitForGame(game, 30);
+    await game.screenshot('offline_start.png');
+    await game.tap(160, 300);
+    await game.waitFrames(fade);
+    const mark = game.lines.length;
+    await game.tap(spot1.x, spot1.y);
+    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    await game.waitFrames(fade);
+    await solveLevelOne(game);
+    assert.equal(await game.stored('levelStar1'), '3');
+    assert.deepEqual(game.errors, []);
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+// The page of this build again, made by the same tool under another version.
+function nextVersion(out) {
+  const parts = join(pageDir, '..', 'page_parts');
+  execFileSync('python3', [join(source, 'src/web/make_page.py'), '--facts', join(parts, 'page_facts.json'),
+    '--js', join(parts, 'nolva.js'), '--wasm', join(parts, 'nolva.wasm'), '--assets', join(source, 'assets'),
+    '--icons', join(source, 'packaging/icons/web'), '--version', '9.9.9-next', '--out', out]);
+}
+
+test('a new version is fetched in the background and taken on the next visit', async () => {
+  const scratch = mkdtempSync(join(tmpdir(), 'nolva-next-'));
+  const next = join(scratch, 'page');
+  nextVersion(next);
+  let server = await servePage();
+  const browser = await launchBrowser();
+  const version = game => game.page.evaluate(() => page.version);
+  const caches = game => game.page.evaluate(() => window.caches.keys());
+  try {
+    const context = await browser.newContext(smallPhone);
+    let game = await GamePage.open(context, server.url);
+    await waitForGame(game, 10);
+    await keptForNextVisits(game);
+    const first = await version(game);
+    await game.page.close();
+    await server.close();
+    server = await servePage(next, { port: server.port });  // the same address, the new version
+
+    // The visit that finds the new version plays the one it was kept with...
+    game = await GamePage.open(context, server.url);
+    await waitForGame(game, 10);
+    assert.equal(await version(game), first);
+    await until(game, () => navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting)));
+    assert.equal(await version(game), first, 'a running page never switches');
+    await game.page.close();
+
+    // ...the next one plays the new one, and the old one is no longer kept.
+    game = await GamePage.open(context, server.url);
+    await waitForGame(game, 10);
+    assert.equal(await version(game), '9.9.9-next');
+    await keptForNextVisits(game);
+    await until(game, () => window.caches.keys().then(names => names.length === 1));
+    assert.match((await caches(game))[0], /^nolva-sky-9\.9\.9-next-[0-9a-f]{12}$/);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
+    rmSync(scratch, { recursive: true, force: true });
+  }
+});
