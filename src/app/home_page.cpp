@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/file_arrival.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
@@ -93,7 +94,13 @@ bool HomePage::init() {
         loadingComplete();
     } else {
         initSDKs();
-        scheduleOnce([this](float dt) { loadResource(dt); }, 0.5f, "HomePage::loadResource");
+        // A page may still be fetching the preload's files: it waits for them past its 0.5 s.
+        scheduleOnce(
+            [this](float dt) {
+                engine::FileArrival::getInstance()->whenThere(asset_stage::kHomePreload, this,
+                                                              [this, dt] { loadResource(dt); });
+            },
+            0.5f, "HomePage::loadResource");
     }
 
     auto* keys = engine::EventListenerKeyboard::create();

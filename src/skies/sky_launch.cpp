@@ -1,10 +1,14 @@
 #include "skies/sky_launch.h"
 
 #include <cctype>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "app/asset_stages.h"
 #include "app/home_page.h"
+#include "engine/director.h"
+#include "engine/file_arrival.h"
 #include "engine/local_date.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -82,13 +86,16 @@ bool takeDaily(const std::string& value, std::string& error) {
 bool takeEditor(const std::string&, std::string& error) { return claim(SkyRequest::Kind::Editor, "--editor", error); }
 
 engine::AppOption option(std::string name, engine::AppOption::Value value, std::string valueName, std::string help,
-                         bool (*take)(const std::string&, std::string&)) {
+                         bool (*take)(const std::string&, std::string&), std::string shortcut = "") {
     engine::AppOption o;
     o.name = std::move(name);
     o.value = value;
     o.valueName = std::move(valueName);
     o.help = std::move(help);
     o.take = take;
+    // A link may open any of them; an installed page offers the named ones as shortcuts.
+    o.fromPageAddress = true;
+    o.shortcut = std::move(shortcut);
     return o;
 }
 
@@ -99,14 +106,16 @@ std::vector<engine::AppOption> skyOptions() {
     return {
         option("--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
         option("--daily", Value::Optional, "DATE",
-               "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily),
-        option("--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor),
+               "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
+               "Sky of the day"),
+        option("--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor, "Sky editor"),
     };
 }
 
-engine::Scene* startScene() {
-    const SkyRequest asked = std::exchange(request(), SkyRequest{});
-    if (asked.kind == SkyRequest::Kind::None) return HomePage::createScene();
+namespace {
+
+// The place a request starts in, once every file it shows is there.
+engine::Scene* startIn(const SkyRequest& asked) {
     HomePage::setUpUnseen();
     engine::Scene* scene = nullptr;
     switch (asked.kind) {
@@ -125,6 +134,31 @@ engine::Scene* startScene() {
         case SkyRequest::Kind::None: break;
     }
     return scene ? scene : HomePage::createScene();
+}
+
+}  // namespace
+
+engine::Scene* startScene() {
+    const SkyRequest asked = std::exchange(request(), SkyRequest{});
+    if (asked.kind == SkyRequest::Kind::None) return HomePage::createScene();
+    // A sky and the editor show the levels' files, and the home page's set-up
+    // preloads its own: a page may still be fetching them. Then the start is
+    // an empty sky under the page's overlay of what is left, replaced once they
+    // are there; everywhere else it is the place itself, at once.
+    struct Start {
+        bool launched = false;
+        engine::Scene* scene = nullptr;
+    };
+    auto start = std::make_shared<Start>();
+    engine::FileArrival::getInstance()->holdUntilThere(asset_stage::kLevels, [asked, start] {
+        engine::Scene* scene = startIn(asked);
+        if (!start->launched)
+            start->scene = scene;
+        else
+            engine::Director::getInstance()->replaceScene(scene);
+    });
+    start->launched = true;
+    return start->scene ? start->scene : engine::Scene::create();
 }
 
 void forgetSkyRequest() { request() = SkyRequest{}; }

@@ -54,7 +54,9 @@ void testPlay(std::shared_ptr<SkyEditor> editor, const LevelTables& tables, int 
     sky.shareText = resultShareText();
     sky.leave = [editor] { return editorScene(editor); };
     sky.ended = std::move(ended);
-    fadeToScene(GameScene::createScene(PlayOrigin::sky(std::move(sky))));
+    // The editor shows the play field's images: the levels' stage is there.
+    fadeToScene([origin = PlayOrigin::sky(std::move(sky))] { return GameScene::createScene(origin); },
+                asset_stage::kLevels);
 }
 
 engine::Scene* editorScene(std::shared_ptr<SkyEditor> editor) {
@@ -63,7 +65,7 @@ engine::Scene* editorScene(std::shared_ptr<SkyEditor> editor) {
         testPlay(editor, tables, level, std::move(ended));
     };
     hooks.share = shareSky;
-    hooks.leave = [] { fadeToScene(LevelMap::createScene()); };
+    hooks.leave = [] { fadeToScene(LevelMap::createScene, asset_stage::kMap); };
     return SkyEditorLayer::createScene(std::move(editor), std::move(hooks));
 }
 
