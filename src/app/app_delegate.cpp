@@ -1,11 +1,11 @@
 #include "app/app_delegate.h"
 
-#include "app/home_page.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "skies/sky_launch.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
@@ -21,7 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(2.0f);
     engine::FileUtils::getInstance()->addSearchPath("gfx");
     engine::FileUtils::getInstance()->addSearchPath("sfx");
-    director->runWithScene(HomePage::createScene());
+    director->runWithScene(skies::startScene());
     return true;
 }
 

@@ -9,7 +9,8 @@ public:
     AppDelegate() = default;
     ~AppDelegate() override = default;
 
-    /// Sets up the view (320 x 568 design units, fixed width) and runs the home scene; always true.
+    /// Sets up the view (320 x 568 design units, fixed width) and runs the home scene (or the sky the options
+    /// asked for, skies/sky_launch.h); always true.
     bool applicationDidFinishLaunching() override;
     /// Stops the frame loop, then pauses the music.
     void applicationDidEnterBackground() override;

@@ -25,6 +25,7 @@
 #include "game/game_scene.h"
 #include "map/level_map.h"
 #include "map/unlock_layer.h"
+#include "skies/sky_editor_layer.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void AutoplayDriver::decide(engine::Scene* scene) {
         return fail("game scene without play field");
     }
     if (auto* result = findChild<GameOver>(scene)) return onResult(result);
+    if (findChild<skies::SkyEditorLayer>(scene)) return fail("the autoplayer plays levels; it makes no skies");
 }
 
 bool AutoplayDriver::closeDialog(GameScene* game) {
@@ -234,8 +236,7 @@ void AutoplayDriver::onGame(GameLayer* field) {
         return;
     }
 
-    UserData* data = UserData::getInstance();
-    const std::vector<SBallMove> answer = data->getBallMoveTipByLevel(data->getTrueLevel(data->getLevel()));
+    const std::vector<SBallMove>& answer = field->getAnswerRings();
     const auto& rings = field->getRingSprites();
     engine::Node* layer = field->getPlayLayer();
     if (answer.size() != rings.size()) return fail("answer and rings differ in number");
@@ -271,6 +272,8 @@ void AutoplayDriver::onGame(GameLayer* field) {
 
 void AutoplayDriver::onResult(GameOver* result) {
     UserData* data = UserData::getInstance();
+    // A sky is one level: its result ends the run.
+    if (!result->origin().isSpot()) return finishSky(data->getStar());
     const int current = data->getLevel();
     if (current - 1 >= lastSpot_) return finish();
     engine::Menu* menu = findChild<engine::Menu>(result);
@@ -316,6 +319,18 @@ void AutoplayDriver::finish() {
         exitCode_ = 1;
         failure_ = "only " + std::to_string(perfect) + " of " + std::to_string(levels) + " levels with 3 stars, " +
                    std::to_string(total) + " stars in total";
+        ENGINE_LOGE("autoplay", "%s", failure_.c_str());
+    }
+}
+
+void AutoplayDriver::finishSky(int stars) {
+    finished_ = true;
+    if (stars == 3) {
+        exitCode_ = 0;
+        ENGINE_LOGI("autoplay", "won the sky with 3 stars");
+    } else {
+        exitCode_ = 1;
+        failure_ = "the sky won with " + std::to_string(stars) + " stars, not 3";
         ENGINE_LOGE("autoplay", "%s", failure_.c_str());
     }
 }

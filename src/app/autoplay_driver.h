@@ -1,7 +1,8 @@
 // The autoplayer: an input driver that plays the game from the home page
 // through the map, dragging every ring of each unlocked level to its answer
 // position, pressing done and Next, and opening each gate while the stars
-// suffice. It finishes once the spot `lastSpot` has been played.
+// suffice. It finishes once the spot `lastSpot` has been played; started in
+// a sky (--sky, --daily), once that one level is won.
 // "--autoplay" plays the whole map; "--autoplay-watch" does the same at a
 // pace a person can follow, lingering on each result screen.
 #pragma once
@@ -36,7 +37,8 @@ public:
 
     void beforeFrame(uint64_t frame) override;
     bool finished() const override { return finished_; }
-    /// 0 when every level up to the last spot holds 3 stars and the total is 3 per level.
+    /// 0 when every level up to the last spot holds 3 stars and the total is 3 per level; in a sky, when it was won
+    /// with 3 stars.
     int exitCode() const override { return exitCode_; }
 
     /// Levels (not gates) finished so far by this driver.
@@ -63,6 +65,7 @@ private:
     void drag(const engine::Vec2& from, const engine::Vec2& to, int frames, int holdFrames);
     void wait(int frames);
     void finish();
+    void finishSky(int stars);
     void fail(const std::string& why);
 
     int lastSpot_;

@@ -1,7 +1,10 @@
 #include "app/game_description.h"
 
+#include <utility>
+
 #include "app/autoplay_driver.h"
 #include "engine/application.h"
+#include "skies/sky_launch.h"
 
 engine::AppDescription gameDescription() {
     engine::AppDescription app;
@@ -13,5 +16,6 @@ engine::AppDescription gameDescription() {
     app.start = [](void* env, void* thiz) { engine_start_entry(env, thiz); };
     app.firstImages = {"gfx/home_bg.jpg", "gfx/home_logo.png"};
     app.options = autoplayOptions();
+    for (engine::AppOption& option : skies::skyOptions()) app.options.push_back(std::move(option));
     return app;
 }

@@ -7,5 +7,5 @@
 
 /// "nolva-sky" at the project's version, titled "Nolva Game"; the start entry,
 /// the home page's images, the Java host's activity class and the game's
-/// options (the autoplayer's).
+/// options (the autoplayer's; where to start: a sky, a day's sky, the editor).
 engine::AppDescription gameDescription();

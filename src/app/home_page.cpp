@@ -37,7 +37,26 @@ const char* const kPreloadEffects[] = {
     "sfx_map_unlock.mp3",        "sfx_map_warn.mp3",          "sfx_over_gem.mp3",
 };
 
+void startOutsideServices() {
+    analytics::start(analyticsAppKey(), "GooglePlay");
+    analytics::setAccount(analytics::getDeviceId());
+}
+
+void preload() {
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    for (const char* file : kPreloadTextures) textures->addImage(file);
+    for (const char* file : kPreloadEffects) engine::AudioEngine::getInstance()->preloadEffect(file);
+}
+
 }  // namespace
+
+void HomePage::setUpUnseen() {
+    UserData::getInstance()->playBgMusic(1);
+    if (firstInit) return;
+    startOutsideServices();
+    preload();
+    firstInit = true;
+}
 
 engine::Scene* HomePage::createScene() {
     auto* scene = engine::Scene::create();
@@ -87,15 +106,10 @@ bool HomePage::init() {
     return true;
 }
 
-void HomePage::initSDKs() {
-    analytics::start(analyticsAppKey(), "GooglePlay");
-    analytics::setAccount(analytics::getDeviceId());
-}
+void HomePage::initSDKs() { startOutsideServices(); }
 
 void HomePage::loadResource(float /*dt*/) {
-    auto* textures = engine::Director::getInstance()->getTextureCache();
-    for (const char* file : kPreloadTextures) textures->addImage(file);
-    for (const char* file : kPreloadEffects) engine::AudioEngine::getInstance()->preloadEffect(file);
+    preload();
     loadingComplete();
 }
 

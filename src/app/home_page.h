@@ -19,6 +19,10 @@ public:
     static HomePage* create();
     bool init() override;
 
+    /// The first visit's set-up without the page, in the page's order: UserData made, the music started, the
+    /// outside services started and the preload done, so that a start straight into a level (a sky, the editor)
+    /// finds what the page would have left; a later visit then skips the loading.
+    static void setUpUnseen();
     /// True once the first loading of this process has completed; later visits skip it.
     static bool hasLoaded() { return firstInit; }
     /// Forgets that loading has completed, as a new process would: for the

@@ -1,13 +1,11 @@
 #include "dialogs/game_over.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/full_window.h"
 #include "app/scene_fade.h"
-#include "bridge/analytics.h"
-#include "bridge/build_settings.h"
 #include "bridge/os.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
@@ -19,8 +17,6 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
-#include "game/game_scene.h"
-#include "map/level_map.h"
 #include "sky/sky_node.h"
 
 namespace {
@@ -29,39 +25,31 @@ constexpr float kStarSpacing = 37.0f;
 
 }  // namespace
 
-engine::Scene* GameOver::createScene() {
+engine::Scene* GameOver::createScene() { return createScene(PlayOrigin::mapSpot()); }
+
+engine::Scene* GameOver::createScene(std::shared_ptr<PlayOrigin> origin) {
     auto* scene = engine::Scene::create();
-    GameOver* layer = GameOver::create();
+    GameOver* layer = GameOver::create(origin);
     if (!layer) return scene;
     scene->addChild(layer);
     if (auto* sky = SkyNode::create()) scene->addChild(sky, 1);
-
-    UserData* data = UserData::getInstance();
-    const int finished = data->getTrueLevel(data->getLevel() - 1);
-    const int stars = data->getStar();
-    analytics::missionCompleted(formatInt("Lv.%d", finished));
-    if (stars == 3) {
-        analytics::missionCompleted(formatInt("PLv.%d", finished));
-    } else {
-        analytics::missionFailed(formatInt("PLv.%d", finished), formatInt("STAR:%d", stars));
-    }
+    origin->reportResult(UserData::getInstance()->getStar());
     return scene;
 }
 
 GameOver* GameOver::create() { return engine::createAutoreleased<GameOver>(); }
+
+GameOver* GameOver::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameOver>(std::move(origin)); }
 
 bool GameOver::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
 
-    UserData* data = UserData::getInstance();
-    const int current = data->getLevel();
-    data->updateMapLevelMenu(current - 1);
-    data->updateMapLevelMenu(current);
-    const int stars = data->getStar();
+    origin_->refreshMapRecords();
+    const int stars = UserData::getInstance()->getStar();
 
-    engine::Node* row = makeStarRow(stars, stars == 3 && data->getDiamondShow());
+    engine::Node* row = makeStarRow(stars, stars == 3 && origin_->gemAwarded());
 
     auto* background = engine::Sprite::create(stars == 3 ? "over_perfect_bg.jpg" : "over_bg.jpg");
     coverWindow(background);
@@ -178,36 +166,23 @@ void GameOver::playStarMusic(engine::Node* /*node*/, int kind) {
 }
 
 void GameOver::onNext() {
-    UserData* data = UserData::getInstance();
-    data->playBtnEffect();
-    // Past the last spot there is no level to play: back to the map as before a gate.
-    const int current = data->getLevel();
-    if (data->isSpecialLevel(current) || current > data->getTotalLevel()) {
-        fadeToScene(LevelMap::createScene());
-        return;
-    }
-    fadeToScene(GameScene::createScene());
+    UserData::getInstance()->playBtnEffect();
+    fadeToScene(origin_->next());
 }
 
 void GameOver::onRetry() {
-    UserData* data = UserData::getInstance();
-    data->playBtnEffect();
-    data->setLevel(data->getLevel() - 1);
-    fadeToScene(GameScene::createScene());
+    UserData::getInstance()->playBtnEffect();
+    fadeToScene(origin_->retry());
 }
 
 void GameOver::onShare() {
     UserData::getInstance()->playBtnEffect();
-    const std::string text = std::string(
-                                 "Zoze stars in the sky, find the beautiful constellation by your finger. "
-                                 "Get this unique game for free!") +
-                             " " + webLink();
-    OS::shareWithImage("share.jpg", text.c_str());
+    OS::shareWithImage("share.jpg", origin_->shareText().c_str());
 }
 
 void GameOver::onQuit() {
     UserData::getInstance()->playBtnEffect();
-    fadeToScene(LevelMap::createScene());
+    fadeToScene(origin_->leave());
 }
 
 void GameOver::onKeyReleased(int keyCode) {

@@ -1,12 +1,12 @@
 #include "dialogs/game_share.h"
 
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/node_tags.h"
 #include "bridge/analytics.h"
-#include "bridge/build_settings.h"
 #include "bridge/os.h"
+#include "bridge/share_text.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/action.h"
@@ -17,9 +17,9 @@
 #include "engine/sprite.h"
 #include "game/game_scene.h"
 
-namespace {}  // namespace
-
 GameShare* GameShare::create() { return engine::createAutoreleased<GameShare>(); }
+
+GameShare* GameShare::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameShare>(std::move(origin)); }
 
 bool GameShare::init() {
     if (!engine::Layer::init()) return false;
@@ -66,7 +66,7 @@ bool GameShare::init() {
     gemIcon->setPosition(w / 2 - 110, h / 2 + 170);
     panel->addChild(gemIcon, 0);
 
-    price_ = data->getTipsByLevel(data->getLevel()) ? 0 : kAnswerPrice;
+    price_ = origin_->answerFree() ? 0 : kAnswerPrice;
     auto* price =
         engine::Label::createWithTTF(price_ == 0 ? std::string("Free") : formatInt("%d", price_), "OliJo-Bold.ttf", 14);
     price->setColor(engine::Color3B(211, 255, 91));
@@ -108,7 +108,7 @@ void GameShare::buyTips(int price) {
     if (closing_) return;
     UserData* data = UserData::getInstance();
     data->playBtnEffect();
-    const bool bought = data->getTipsByLevel(data->getLevel());
+    const bool bought = origin_->answerFree();
     if (!bought && price > data->getPrize()) return;
 
     closeAfter(engine::CallFunc::create([this] { onFadeOut(); }), 1.0f, engine::RemoveSelf::create());
@@ -164,11 +164,6 @@ void GameShare::onShareFade() {
     if (parentScene_) parentScene_->resetTipPlayer();
 }
 
-void GameShare::onShare() {
-    const std::string text =
-        std::string("It makes me crazy! I can't pass the level! Who can help me to link all the stars!") + " " +
-        webLink();
-    OS::share(text.c_str());
-}
+void GameShare::onShare() { OS::share(helpShareText().c_str()); }
 
 bool GameShare::onTouchBegan(engine::Touch* /*touch*/) { return true; }

@@ -1,9 +1,12 @@
 // The answer dialog over the play field: buy the level's answer for 5 gems
-// (free once bought), or ask for help through the share sheet. It swallows
-// every touch while it exists.
+// (free once bought, and in a sky), or ask for help through the share sheet.
+// It swallows every touch while it exists.
 #pragma once
 
+#include <memory>
+
 #include "engine/layer.h"
+#include "game/play_origin.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -17,8 +20,10 @@ public:
     /// Price of an answer not bought yet, in gems.
     static constexpr int kAnswerPrice = 5;
 
-    /// The dialog (autoreleased), fading in, or null.
+    /// The dialog of the map's current spot (autoreleased), fading in, or null.
     static GameShare* create();
+    /// The dialog of a play from `origin`: in a sky the answer is free and buying writes nothing.
+    static GameShare* create(std::shared_ptr<PlayOrigin> origin);
     ~GameShare() override = default;
     bool init() override;
     /// The game scene to report back to (not owned).
@@ -41,7 +46,7 @@ public:
     /// Claims (and swallows) every touch.
     bool onTouchBegan(engine::Touch* touch);
 
-    /// The price fixed when the dialog was built (0: bought before).
+    /// The price fixed when the dialog was built (0: bought before, or a sky).
     int getPrice() const { return price_; }
     /// True once a button has started the closing; buttons then do nothing.
     bool isClosing() const { return closing_; }
@@ -49,6 +54,9 @@ public:
 private:
     void closeAfter(engine::FiniteTimeAction* first, float delay, engine::FiniteTimeAction* last);
 
+    template <class T>
+    friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
+    std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
     GameScene* parentScene_ = nullptr;
     int price_ = kAnswerPrice;
     bool closing_ = false;

@@ -1,6 +1,7 @@
 #include "game/game_layer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/full_window.h"
 #include "app/node_tags.h"
@@ -39,6 +40,8 @@ engine::Vec2 centreOf(const engine::Node* node) {
 }  // namespace
 
 GameLayer* GameLayer::create() { return engine::createAutoreleased<GameLayer>(); }
+
+GameLayer* GameLayer::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameLayer>(std::move(origin)); }
 
 GameLayer::~GameLayer() = default;
 
@@ -96,9 +99,9 @@ void GameLayer::initLevelLayer() {
     hiddenStars_.clear();
     answerRings_.clear();
 
-    const int spot = UserData::getInstance()->getLevel();
+    const int spot = origin_->spot();
     addCaptions(spot);
-    loadLevel(spot);
+    loadLevel();
     addRings();
     if (spot == 1 && !rings_.empty()) addHelpHand();
     addAnswerHands();
@@ -108,7 +111,8 @@ void GameLayer::initLevelLayer() {
 
 void GameLayer::addCaptions(int spot) {
     const engine::Size win = winSize();
-    if (spot < 4) {
+    // The first spots teach the game; a sky (spot 0) has no such text.
+    if (spot >= 1 && spot < 4) {
         const char* text = spot == 1   ? kSpot1Hint
                            : spot == 2 ? "Find the hidden stars."
                                        : "Find 3 hidden stars to get a gem!";
@@ -126,13 +130,11 @@ void GameLayer::addCaptions(int spot) {
     addChild(answerLabel, 0);
 }
 
-void GameLayer::loadLevel(int spot) {
-    UserData* data = UserData::getInstance();
-    const int trueLevel = data->getTrueLevel(spot);
-    rings_ = data->getBallMoveByLevel(trueLevel);
-    stars_ = data->getBallLightByLevel(trueLevel);
-    hiddenStars_ = data->getBallStarByLevel(trueLevel);
-    answerRings_ = data->getBallMoveTipByLevel(trueLevel);
+void GameLayer::loadLevel() {
+    rings_ = origin_->rings();
+    stars_ = origin_->stars();
+    hiddenStars_ = origin_->hiddenStars();
+    answerRings_ = origin_->answerRings();
 
     answerHands_.clear();
     ringSprites_.clear();
@@ -275,7 +277,7 @@ void GameLayer::onTouchEnded(engine::Touch*) {
 
 void GameLayer::hintStep(float dt) {
     if (doneMenu_->isVisible()) return;
-    if (UserData::getInstance()->getLevel() == 1 && !touching_) {
+    if (origin_->spot() == 1 && !touching_) {
         if (static_cast<double>(handTimer_) > 0.1) {
             handTimer_ = 0;
             touching_ = true;  // marks the hand as playing
@@ -416,7 +418,7 @@ void GameLayer::offerDone() {
     doneMenu_->runAction(engine::FadeIn::create(0.3f));
     UserData::getInstance()->playEffect("sfx_game_done.mp3");
 
-    if (UserData::getInstance()->getLevel() == 1) {
+    if (origin_->spot() == 1) {
         doneGlow_->setVisible(true);
         doneGlow_->setBlendFunc(engine::BlendFunc::ADDITIVE);
         doneGlow_->runAction(engine::RepeatForever::create(
@@ -454,7 +456,7 @@ void GameLayer::withdrawDone() {
         light->stopAllActions();
         light->runAction(engine::FadeOut::create(0.3f));
     }
-    if (UserData::getInstance()->getLevel() == 1 && hintLabel_) {
+    if (origin_->spot() == 1 && hintLabel_) {
         hintLabel_->setTextColor(kHintColour);
         hintLabel_->setString(kSpot1Hint);
     }
@@ -535,10 +537,12 @@ void GameLayer::gameWin() {
     won_ = true;
     for (const auto& ring : ringSprites_) ring->setVisible(false);
 
-    const int spot = data->getLevel();
-    data->setLevelStar(spot);
-    data->setLastUnlockLevel(spot + 1);
-    data->setLevel(spot + 1);
+    PlayEnd end;
+    end.completed = true;
+    for (const auto& ring : ringSprites_) end.rings.push_back(ring->getPosition());
+    end.window = winSize();
+    end.stars = data->getStar();
+    origin_->won(end);
 
     playLayer_->runAction(engine::Spawn::create({
         engine::RotateTo::create(1.0f, 180.0f),

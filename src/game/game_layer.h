@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/ball_move.h"
@@ -12,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/renderer.h"
+#include "game/play_origin.h"
 
 namespace engine {
 class Label;
@@ -26,6 +28,8 @@ class GameLayer : public engine::Layer {
 public:
     /// The play field of the current spot (autoreleased), or null.
     static GameLayer* create();
+    /// The play field of a play from `origin` (its level, its end), or null.
+    static GameLayer* create(std::shared_ptr<PlayOrigin> origin);
     ~GameLayer() override;
 
     /// Queues the line command that draws the links beneath the children.
@@ -40,7 +44,7 @@ public:
     /// Draws the links (or the answer links) as dashes; runs inside the line command.
     virtual void onDraw(const engine::Mat4& transform, uint32_t flags);
 
-    /// Builds the content of the current spot's level.
+    /// Builds the content of the play's level.
     void initLevelLayer();
     /// The game scene that owns the play field (not owned).
     void setParentScene(GameScene* scene) { parentScene_ = scene; }
@@ -64,7 +68,8 @@ public:
     /// Light and dim animations of a hidden-star sprite.
     void ShowStarAction(engine::Sprite* star);
     void HideStarAction(engine::Sprite* star);
-    /// Done button: records the result, advances the spot, plays the closing animation.
+    /// Done button: hands the result to the play's origin (a spot's is saved and the spot advanced), plays the
+    /// closing animation.
     void gameWin();
     /// End of the closing animation's first 0.6 s: hands over to the game scene.
     void gameOver();
@@ -100,7 +105,7 @@ public:
 private:
     // Steps of initLevelLayer, in its order.
     void addCaptions(int spot);
-    void loadLevel(int spot);
+    void loadLevel();
     void addRings();
     void addHelpHand();
     void addAnswerHands();
@@ -115,6 +120,9 @@ private:
 
     void hintStep(float dt);
 
+    template <class T>
+    friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
+    std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
     engine::CustomCommand lineCommand_;
     std::vector<SBallMove> answerRings_;
     std::vector<engine::RefPtr<engine::Sprite>> answerHands_;

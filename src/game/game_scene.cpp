@@ -1,14 +1,12 @@
 #include "game/game_scene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/full_window.h"
 #include "app/node_tags.h"
 #include "app/scene_fade.h"
-#include "bridge/analytics.h"
-#include "data/format_int.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
@@ -23,27 +21,32 @@
 #include "engine/sprite.h"
 #include "engine/transition.h"
 #include "game/game_layer.h"
-#include "map/level_map.h"
 #include "sky/sky_node.h"
 
-engine::Scene* GameScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    GameScene* layer = GameScene::create();
-    if (scene && layer) scene->addChild(layer, 1);
+namespace {
 
-    UserData* data = UserData::getInstance();
-    const int trueLevel = data->getTrueLevel(data->getLevel());
-    analytics::missionBegin(formatInt("Lv.%d", trueLevel));
-    analytics::missionBegin(formatInt("PLv.%d", trueLevel));
+// The gap in the middle of the top bar's line, design units.
+constexpr float kTitleRoom = 52;
+
+}  // namespace
+
+engine::Scene* GameScene::createScene() { return createScene(PlayOrigin::mapSpot()); }
+
+engine::Scene* GameScene::createScene(std::shared_ptr<PlayOrigin> origin) {
+    engine::Scene* scene = engine::Scene::create();
+    GameScene* layer = GameScene::create(origin);
+    if (scene && layer) scene->addChild(layer, 1);
+    origin->begun();
     return scene;
 }
 
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
 
+GameScene* GameScene::create(std::shared_ptr<PlayOrigin> origin) { return createForPlay<GameScene>(std::move(origin)); }
+
 bool GameScene::init() {
     if (!LayerColor::initWithColor(engine::Color4B(0, 0, 0, 0))) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    UserData* data = UserData::getInstance();
 
     engine::Sprite* background = engine::Sprite::create("game_bg.jpg");
     coverWindow(background);
@@ -55,8 +58,9 @@ bool GameScene::init() {
     topBar->setPosition(win.width / 2, win.height - 30);
     addChild(topBar, 0);
 
-    engine::Label* number =
-        engine::Label::createWithTTF(formatInt("%d", data->getTrueLevel(data->getLevel())), "OliJo-Bold.ttf", 16);
+    engine::Label* number = engine::Label::createWithTTF(origin_->title(), "OliJo-Bold.ttf", 16);
+    // A longer title (a sky's date) is narrowed to the gap in the middle of the top bar.
+    if (const float width = number->getContentSize().width; width > kTitleRoom) number->setScale(kTitleRoom / width);
     number->setTextColor(engine::Color3B(128, 128, 128));
     number->setPosition(topBar->getPosition());
     addChild(number, 0);
@@ -88,7 +92,7 @@ bool GameScene::init() {
 }
 
 void GameScene::initGameLayer() {
-    GameLayer* layer = GameLayer::create();
+    GameLayer* layer = GameLayer::create(origin_);
     if (!layer) return;
     layer->setTag(kGameLayerTag);
     layer->setParentScene(this);
@@ -108,7 +112,7 @@ void GameScene::gamePause() {
 void GameScene::gameShare() {
     ENGINE_LOGD("main", "GameScene::gameShare");
     UserData::getInstance()->playBtnEffect();
-    if (GameShare* dialog = GameShare::create()) {
+    if (GameShare* dialog = GameShare::create(origin_)) {
         dialog->setTag(kAnswerDialogTag);
         dialog->setParentScene(this);
         addChild(dialog, 0);
@@ -167,7 +171,7 @@ void GameScene::resetTipPlayer() {
     if (auto* layer = dynamic_cast<GameLayer*>(getChildByTag(kGameLayerTag))) layer->resetTipPlayer();
 }
 
-void GameScene::gamePauseClose() { fadeToScene(LevelMap::createScene()); }
+void GameScene::gamePauseClose() { fadeToScene(origin_->leave()); }
 
 void GameScene::onKeyReleased(int keyCode) {
     if (keyCode == engine::KEY_BACK) gamePauseClose();
@@ -175,5 +179,5 @@ void GameScene::onKeyReleased(int keyCode) {
 
 void GameScene::gameOver() {
     ENGINE_LOGD("main", "GameScene::gameOver");
-    fadeToScene(GameOver::createScene());
+    fadeToScene(GameOver::createScene(origin_));
 }

@@ -21,8 +21,9 @@ struct SkyEditorHooks {
     /// Test play: plays `level` of `tables` (the draft on the current window); calls `ended` when the play ends,
     /// completed or left. Unset: the editor says a test play is not available.
     std::function<void(const LevelTables& tables, int level, PlayEndedFn ended)> testPlay;
-    /// Share: hands on the sky's code and its link (sky_link.h), to copy, print or share.
-    std::function<void(const std::string& code, const std::string& link)> share;
+    /// Share: hands on the sky's code and its link (bridge/share_text.h's skyAddress, "" where the build names no
+    /// page), to copy, print or share; returns the line the editor shows about it.
+    std::function<std::string(const std::string& code, const std::string& link)> share;
     /// The back key: leaves the editor (its draft is saved already).
     std::function<void()> leave;
 };

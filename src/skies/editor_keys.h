@@ -1,18 +1,18 @@
-// The keys the sky editor answers to, as the codes of the engine's key
-// events (engine/event.h). The engine's own table names only the back key
-// (6, which leaves the editor); the shells deliver these as well, on the
-// desktop and in the browser, the same code for the same key.
+// The keys the sky editor answers to, as the engine delivers them
+// (engine/event.h; the shells' key table names which key is which, on the
+// desktop and in the browser alike). The back key (Escape) leaves the editor.
 #pragma once
+
+#include "engine/event.h"
 
 namespace skies {
 
 enum EditorKey : int {
-    kEditorKeyBackspace = 7,  // deletes the chosen piece, as Delete does
-    kEditorKeyDelete = 23,    // deletes the chosen piece; with none chosen, takes the delete tool
-    kEditorKeyT = 143,        // test play
-    kEditorKeyU = 144,        // undo
-    // Ctrl+Z (Cmd+Z on a Mac): one code of its own, since key events carry no modifiers.
-    kEditorKeyUndoChord = 200,
+    kEditorKeyBackspace = engine::KEY_BACKSPACE,  // deletes the chosen piece, as Delete does
+    kEditorKeyDelete = engine::KEY_DELETE,        // deletes the chosen piece; with none chosen, takes the delete tool
+    kEditorKeyT = engine::KEY_T,                  // test play
+    kEditorKeyU = engine::KEY_U,                  // undo
+    kEditorKeyUndoChord = engine::KEY_UNDO,       // Ctrl+Z (Cmd+Z on a Mac): undo
 };
 
 }  // namespace skies

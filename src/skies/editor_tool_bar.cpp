@@ -28,12 +28,21 @@ engine::Sprite* picture(engine::Node* button, const char* file, float scale, con
     return sprite;
 }
 
-// The arrows are in the bold font only.
-void arrow(engine::Node* button, const char* text) {
-    engine::Label* label = engine::Label::createWithTTF(text, "OliJo-Bold.ttf", 24);
-    const engine::Size& size = button->getContentSize();
-    label->setPosition(size.width / 2, size.height / 2);
-    button->addChild(label, 1);
+// A stretch of the link's band, `length` units long, turned `degrees` clockwise from upright.
+void band(engine::Node* button, const engine::Vec2& offset, float length, float degrees) {
+    engine::Sprite* sprite = picture(button, "line_white.png", 1.0f, offset);
+    sprite->setScaleX(0.5f);
+    sprite->setScaleY(length / sprite->getContentSize().height);
+    sprite->setRotation(degrees);
+}
+
+// An arrow of bands (the shipped fonts hold no arrow glyph), pointing left or right.
+void arrow(engine::Node* button, bool right) {
+    const float side = right ? 1.0f : -1.0f;
+    band(button, {0, 0}, 18, 90);
+    // The head's two strokes meet at the tip, 9 units out, at 45 degrees to the shaft.
+    band(button, {side * 6.2f, 2.8f}, 8, right ? 135.0f : 45.0f);
+    band(button, {side * 6.2f, -2.8f}, 8, right ? 45.0f : 135.0f);
 }
 
 void addPicture(engine::Node* button, EditorTool tool) {
@@ -52,9 +61,9 @@ void addPicture(engine::Node* button, EditorTool tool) {
         case EditorTool::Star: picture(button, "game_dot_on.png", 0.9f); break;
         case EditorTool::Hidden: picture(button, "game_star_on.png", 0.9f); break;
         case EditorTool::Delete: picture(button, "btn_warn_close.png", 0.6f); break;
-        case EditorTool::Undo: arrow(button, "\u2190"); break;
+        case EditorTool::Undo: arrow(button, false); break;
         case EditorTool::Test: picture(button, "help_hand.png", 0.32f, {2, -2}); break;
-        case EditorTool::Share: arrow(button, "\u2192"); break;
+        case EditorTool::Share: arrow(button, true); break;
     }
 }
 

@@ -117,6 +117,8 @@ engine::Vec2 takePoint(BitReader& r) {
 
 std::string characterName(char c) {
     char text[8];
+    // A space is the likeliest stray character in a pasted code, and invisible when quoted.
+    if (c == ' ') return "a space";
     if (c > ' ' && c < 0x7f) {
         std::snprintf(text, sizeof text, "'%c'", c);
     } else {

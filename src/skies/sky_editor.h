@@ -16,6 +16,7 @@
 
 #include "data/level_tables.h"
 #include "engine/math.h"
+#include "game/play_end.h"
 #include "skies/editor_draft.h"
 
 namespace skies {
@@ -34,13 +35,8 @@ struct StartLight {
     std::vector<bool> stars, hidden;
 };
 
-/// How a test play ended, as the play field tells it.
-struct PlayEnd {
-    bool completed = false;           // the done button was pressed; false when the player left the play
-    std::vector<engine::Vec2> rings;  // ring centres at that moment, design units, ring order
-    engine::Size window;              // the window the play ran in, design units
-    int stars = 0;                    // hidden stars on links at that moment, 0 to 3
-};
+/// How a test play ended (game/play_end.h).
+using PlayEnd = ::PlayEnd;
 
 /// Undo steps kept; the oldest is forgotten first.
 inline constexpr int kEditorUndoSteps = 64;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/full_window.h"
+#include "bridge/share_text.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
@@ -11,7 +12,6 @@
 #include "skies/editor_canvas.h"
 #include "skies/editor_grid.h"
 #include "skies/editor_keys.h"
-#include "skies/sky_link.h"
 
 namespace skies {
 
@@ -123,6 +123,7 @@ void SkyEditorLayer::onTouchEnded(engine::Touch* touch) {
     const Gesture g = gesture_;
     gesture_ = {};
     refusal_.clear();
+    shareNote_.clear();
     switch (g.kind) {
         case Gesture::Kind::Place:
             refusal_ = editor_->place(g.placing, screenToLevel(p, win));
@@ -162,6 +163,7 @@ void SkyEditorLayer::tap(const Piece& piece) {
 }
 
 void SkyEditorLayer::onKeyReleased(int keyCode) {
+    shareNote_.clear();
     switch (keyCode) {
         case engine::KEY_BACK:
             if (hooks_.leave) hooks_.leave();
@@ -184,6 +186,7 @@ void SkyEditorLayer::onKeyReleased(int keyCode) {
 }
 
 void SkyEditorLayer::onTool(EditorTool tool) {
+    shareNote_.clear();
     switch (tool) {
         case EditorTool::Undo:
             refusal_ = editor_->undo() ? "" : "Nothing to undo";
@@ -221,8 +224,8 @@ void SkyEditorLayer::share() {
     } else if (!hooks_.share) {
         refusal_ = "Sharing is not available here";
     } else {
-        refusal_ = "";
-        hooks_.share(code, skyLink(code));
+        refusal_.clear();
+        shareNote_ = hooks_.share(code, skyAddress(code));
     }
 }
 
@@ -232,6 +235,9 @@ void SkyEditorLayer::refresh() {
     if (!refusal_.empty()) {
         status_->setString(refusal_);
         status_->setTextColor(kRefusalColour);
+    } else if (!shareNote_.empty()) {
+        status_->setString(shareNote_);
+        status_->setTextColor(kReadyColour);
     } else {
         status_->setString(editor_->nextStep());
         status_->setTextColor(editor_->code().empty() ? kGuideColour : kReadyColour);

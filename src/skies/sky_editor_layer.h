@@ -80,7 +80,8 @@ private:
     EditorTool mode_ = EditorTool::Ring;
     std::optional<Piece> chosen_;
     Gesture gesture_;
-    std::string refusal_;  // why the latest action was refused; empty when it was not
+    std::string refusal_;    // why the latest action was refused; empty when it was not
+    std::string shareNote_;  // what became of the latest share, until the next action
     int shownRevision_ = -1;
     EditorCanvas* canvas_ = nullptr;    // child
     EditorToolBar* toolBar_ = nullptr;  // child

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "flat_json.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,17 +27,10 @@ namespace fs = std::filesystem;
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        analytics::setSink(&sink);
-        dir = fs::temp_directory_path() / ("analytics_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { analytics::setSink(&sink); }
     void TearDown() override {
         analytics::setSink(nullptr);
         ::unsetenv("NOLVA_ANALYTICS_LOG");
-        fs::remove_all(dir);
     }
 
     static std::vector<std::string> lines(const fs::path& file) {
@@ -47,7 +41,8 @@ protected:
     }
 
     analytics::RecordingSink sink;
-    fs::path dir;
+    test_support::TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 TEST_F(AnalyticsTest, EachCallReportsItsKindAndValues) {

@@ -15,6 +15,7 @@
 #include "bridge/game_center.h"
 #include "bridge/google_analytics.h"
 #include "bridge/os.h"
+#include "support/temp_folder.h"
 #include "test_jvm.h"
 
 namespace {
@@ -24,7 +25,7 @@ class StdoutCapture {
 public:
     StdoutCapture() {
         std::fflush(stdout);
-        path_ = "/tmp/jni_hygiene_" + std::to_string(::getpid()) + ".txt";
+        path_ = folder_ / "stdout.txt";
         std::FILE* file = std::fopen(path_.c_str(), "w");
         saved_ = ::dup(1);
         ::dup2(::fileno(file), 1);
@@ -36,7 +37,6 @@ public:
         std::ifstream in(path_);
         std::stringstream all;
         all << in.rdbuf();
-        std::remove(path_.c_str());
         return all.str();
     }
 
@@ -48,6 +48,7 @@ private:
         ::close(saved_);
         saved_ = -1;
     }
+    test_support::TempFolder folder_;
     std::string path_;
     int saved_ = -1;
 };

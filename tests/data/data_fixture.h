@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "data/user_data.h"
 #include "engine/settings.h"
 #include "headless_runner.h"
+#include "support/temp_folder.h"
 
 namespace data_test {
 
@@ -40,10 +39,7 @@ inline void openGate(UserData& d, int gate) {
 
 class DataTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        stop();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { stop(); }
 
     /// Starts the engine (320 wide; `frameHeight` pixels of a 640 wide frame)
     /// on a SQLite store in a temporary folder, or in memory.
@@ -52,12 +48,8 @@ protected:
         engine::HeadlessOptions options;
         options.frameHeight = frameHeight;
         if (sqlite) {
-            if (dir_.empty()) {
-                std::string pattern = (std::filesystem::temp_directory_path() / "sky_data_XXXXXX").string();
-                ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-                dir_ = pattern;
-            }
-            options.dataDir = dir_;
+            if (!folder_) folder_ = std::make_unique<test_support::TempFolder>();
+            options.dataDir = folder_->path();
         }
         runner_ = std::make_unique<engine::HeadlessRunner>(options);
         runner_->initEngineOnly();
@@ -72,8 +64,7 @@ protected:
     /// Ends the run and starts a new one on an empty SQLite store in a new folder.
     void startFresh() {
         stop();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-        dir_.clear();
+        folder_.reset();
         start(true);
     }
 
@@ -89,9 +80,9 @@ protected:
     engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
     engine::HeadlessRunner& runner() { return *runner_; }
     /// The SQLite store's folder ("" before the first start on SQLite).
-    const std::string& dataDir() const { return dir_; }
+    std::string dataDir() const { return folder_ ? folder_->path() : ""; }
 
 private:
+    std::unique_ptr<test_support::TempFolder> folder_;  // outlives the runner, whose store is in it
     std::unique_ptr<engine::HeadlessRunner> runner_;
-    std::string dir_;
 };

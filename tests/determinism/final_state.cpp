@@ -35,9 +35,20 @@ std::string colours(const uint8_t* rgba, int vertices) {
     std::string out = " rgba";
     for (int i = 0; i < (same ? 1 : vertices); ++i) {
         out += ' ';
-        for (int c = 0; c < 4; ++c) out += (c ? "," : "") + std::to_string(rgba[i * 4 + c]);
+        for (int c = 0; c < 4; ++c) {
+            if (c) out += ',';
+            out += std::to_string(rgba[i * 4 + c]);
+        }
     }
     return out;
+}
+
+// " x,y" in units; appended piece by piece (GCC 12 misreads `" " + std::string&&` at -O3).
+void appendPoint(std::string& line, float x, float y) {
+    line += ' ';
+    line += units(x);
+    line += ',';
+    line += units(y);
 }
 
 // What the device has been told so far in this frame.
@@ -74,7 +85,7 @@ private:
     void quads(const Call& c) {
         for (std::size_t q = 0; q + 16 <= c.data.size(); q += 16) {
             std::string line = head("quad");
-            for (std::size_t v = q; v < q + 16; v += 4) line += " " + units(c.data[v]) + "," + units(c.data[v + 1]);
+            for (std::size_t v = q; v < q + 16; v += 4) appendPoint(line, c.data[v], c.data[v + 1]);
             line += colours(&c.colors[q], 4);
             lines.push_back(line);
         }
@@ -89,7 +100,7 @@ private:
                 const std::size_t at = static_cast<std::size_t>(v * p->components);
                 if (at + 1 >= p->data.size()) break;
                 const engine::Vec2 world = state_.modelView.transformPoint({p->data[at], p->data[at + 1]});
-                line += " " + units(world.x) + "," + units(world.y);
+                appendPoint(line, world.x, world.y);
             }
         }
         lines.push_back(line);

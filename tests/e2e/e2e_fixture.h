@@ -29,14 +29,12 @@
 #include "game/game_scene.h"
 #include "headless_runner.h"
 #include "map/level_map.h"
+#include "support/scene_find.h"
+#include "support/temp_folder.h"
 
 class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/nolva_e2e_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dir_ = made;
         forgetProcess();
         analytics::setSink(&reports_);
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
@@ -46,8 +44,6 @@ protected:
         runner_.reset();
         forgetProcess();
         analytics::setSink(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // What a new process would not know.
@@ -90,20 +86,12 @@ protected:
     /// The first node of type T among the running scene's children.
     template <class T>
     static T* find() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
+        return test_support::findInRunningScene<T>();
     }
 
     template <class T>
     static T* findIn(engine::Node* parent) {
-        for (engine::Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
+        return test_support::findChild<T>(parent);
     }
 
     /// Runs frames until no transition runs (at most 3 s).
@@ -199,7 +187,8 @@ protected:
         return items;
     }
 
-    std::string dir_;
+    test_support::TempFolder folder_;
+    std::string dir_ = folder_.path();
     analytics::RecordingSink reports_;
     std::unique_ptr<engine::HeadlessRunner> runner_;
 };

@@ -21,6 +21,7 @@
 
 #include "data_dir.h"
 #include "engine/settings.h"
+#include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
 
@@ -39,6 +40,7 @@ struct RunAs {
     bool otherUser = false;        // as "nobody" when the tests run as root, so permissions hold
     rlim_t fileLimit = RLIM_INFINITY;
     std::string program = NOLVA_SKY_PROGRAM;
+    bool interruptIgnored = false;  // started as nohup or a script's background job starts it
 };
 
 std::string readFile(const std::string& file) {
@@ -58,19 +60,45 @@ void seedAllButTheLastLevel(const std::string& dir) {
     store->flush();
 }
 
+// As root, the permission rows run as "nobody", who must reach the program,
+// its files and the test's folder. A checkout in a private home (/root is
+// 0700) is out of its reach: the test's folder then lies under /tmp and
+// those rows run a copy of the program with its files beside it.
+bool nobodyReaches(const std::string& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        _exit(access(path.c_str(), R_OK | X_OK) == 0 ? 0 : 1);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
+bool asRootOutOfNobodysReach() {
+    // The tests' folders lie beside the program, in the build tree.
+    static const bool out = geteuid() == 0 && !(nobodyReaches(NOLVA_SKY_PROGRAM) && nobodyReaches(SKY_ASSET_ROOT));
+    return out;
+}
+
 class ProgramExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/program-exit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         // Open to the other user of the permission rows.
         fs::permissions(dir, fs::perms::all);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir + "/locked", fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
+        if (asRootOutOfNobodysReach()) {
+            fs::permissions(fs::path(dir).parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                                             fs::perms::group_exec | fs::perms::others_read |
+                                                             fs::perms::others_exec);
+            ASSERT_TRUE(place(dir + "/staged/nolva_sky"));
+            std::error_code ec;
+            fs::create_directories(dir + "/staged/assets", ec);
+            for (const char* part : {"gfx", "sfx", "manifest.txt"})
+                fs::copy(fs::path(SKY_ASSET_ROOT) / part, dir + "/staged/assets/" + part, fs::copy_options::recursive,
+                         ec);
+            ASSERT_FALSE(ec) << ec.message();
+            otherUserProgram = dir + "/staged/nolva_sky";
+        }
     }
 
     pid_t start(const std::vector<std::string>& args, const RunAs& as = {}) {
@@ -83,13 +111,15 @@ protected:
         dup2(errFd, 2);
         for (const std::string& pair : as.env) putenv(const_cast<char*>(pair.c_str()));
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (as.interruptIgnored) signal(SIGINT, SIG_IGN);
         if (as.fileLimit != RLIM_INFINITY) {
             const rlimit limit{as.fileLimit, as.fileLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (as.otherUser && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(120);
-        std::vector<char*> argv{const_cast<char*>(as.program.c_str())};
+        const std::string& program = as.otherUser && as.program == NOLVA_SKY_PROGRAM ? otherUserProgram : as.program;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
@@ -120,7 +150,9 @@ protected:
         return !ec;
     }
 
-    std::string dir;
+    test_support::TempFolder folder{"", asRootOutOfNobodysReach() ? "/tmp/nolva-sky-test-temp" : ""};
+    std::string dir = folder.path();
+    std::string otherUserProgram = NOLVA_SKY_PROGRAM;
 };
 
 TEST_F(ProgramExitTest, EveryRowOfTheTable) {
@@ -159,7 +191,8 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         {"--help", {"--help"}, {}, 0, "  --autoplay          plays every unlocked level"},
         {"a bad option", {"--bogus"}, {}, 2, "unknown option --bogus"},
         {"a malformed value", {"--frames", "ten"}, {}, 2, "--frames wants a number >= 1, not \"ten\""},
-        {"a missing script", {"--headless", "--script", dir + "/no-such.txt"}, {}, 2, "is not a file"},
+        {"a missing script", {"--headless", "--script", dir + "/no-such.txt"}, {}, 2, "no script"},
+        {"a script that is a folder", {"--headless", "--script", dir}, {}, 2, "is not a file"},
         {"a script that cannot be read",
          {"--headless", "--script", dir + "/unreadable.txt"},
          {{}, true},
@@ -305,6 +338,7 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
         {"a frame count not reached", {"--headless", "--frames", "1000000"}, SIGINT, 1},
         {"a player's window", {}, SIGTERM, 0},
         {"a player's Ctrl-C", {}, SIGINT, 0},
+        {"a closed terminal, headless", {"--headless", "--frames", "1000000"}, SIGHUP, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -322,6 +356,22 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
         EXPECT_EQ(o.status, row.status) << o.err;
         EXPECT_EQ(o.err.find("lost"), std::string::npos) << o.err;
     }
+}
+
+// Ctrl-C in the terminal of a job started with SIGINT ignored is not for it.
+TEST_F(ProgramExitTest, AnInterruptIgnoredByWhoeverStartedItStaysIgnored) {
+    const std::string data = dir + "/data";
+    RunAs as;
+    as.interruptIgnored = true;
+    const pid_t pid = start({"--headless", "--frames", "1000000", "--data-dir", data}, as);
+    for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the ignored interrupt ended the run";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait(pid).status, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/file_utils.h"
 #include "engine/scene.h"
 #include "shell_skeleton.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
@@ -54,13 +55,7 @@ struct WatchedApp : Application {
 
 class ShellSkeletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_events.clear();
-        char pattern[] = "/tmp/skeleton-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { g_events.clear(); }
 
     ShellBackEnds backEnds(size_t unsaved) {
         ShellBackEnds b;
@@ -79,7 +74,8 @@ protected:
         a.start = [](void*, void*) { new WatchedApp(); };
         return a;
     }
-    std::string dir;
+    test_support::TempFolder folder;
+    std::string dir = folder.path();
 };
 
 TEST_F(ShellSkeletonTest, TearsDownInOneOrderAndLetsTheLockGoLast) {

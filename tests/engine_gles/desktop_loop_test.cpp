@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "assets/image_decode.h"
 #include "demo_scene.h"
@@ -14,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/driver.h"
 #include "engine/file_utils.h"
+#include "engine/log.h"
 #include "engine/settings.h"
 #include "render/gles/gles_graphics_device.h"
 #include "script_driver.h"
@@ -62,6 +66,44 @@ TEST_F(DesktopLoopTest, FrameCountEndsTheRunAndTheLastFrameIsSaved) {
     EXPECT_EQ(corner[2], 48);
     EXPECT_EQ(corner[3], 255);
     EXPECT_TRUE(std::filesystem::exists(options.dataDir + "/settings.sqlite"));
+}
+
+// The store opens while the window is made; the game still finds it open,
+// its file checked and read, when its start entry runs: a saved value is
+// there, and a damaged file has been moved aside already.
+TEST_F(DesktopLoopTest, TheStoreIsOpenAndCheckedWhenTheGameStarts) {
+    std::vector<std::string> lines;
+    setLogSink(
+        [&](LogPriority, const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+    options.frames = 2;
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged file" : "a saved value");
+        options.dataDir = dir + (damaged ? "/damaged" : "/saved");
+        std::filesystem::create_directories(options.dataDir);
+        if (damaged) {
+            std::ofstream(options.dataDir + "/settings.sqlite") << "not a database at all";
+        } else {
+            auto store = openSqliteSettingsStore(options.dataDir);
+            store->setIntegerForKey("LastLevel", 42);
+            store->flush();
+        }
+        int seen = -1;
+        size_t asides = 0;
+        AppDescription app = demoDescription();
+        app.start = [&](void* env, void* thiz) {
+            seen = SettingsStore::getInstance()->getIntegerForKey("LastLevel");
+            for (const auto& entry : std::filesystem::directory_iterator(options.dataDir))
+                asides += entry.path().filename().string().rfind("settings.sqlite.corrupt-", 0) == 0;
+            demoDescription().start(env, thiz);
+        };
+        EXPECT_EQ(runDesktop(app, options), 0);
+        EXPECT_EQ(seen, damaged ? 0 : 42);
+        EXPECT_EQ(asides, damaged ? 1u : 0u);
+    }
+    setLogSink({});
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("moved to") != std::string::npos; }),
+              1);
 }
 
 TEST_F(DesktopLoopTest, ScriptTakesScreenshotsAndQuits) {

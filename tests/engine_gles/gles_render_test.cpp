@@ -21,6 +21,7 @@
 #include "png_writer.h"
 #include "render/gles/gles_graphics_device.h"
 #include "sdl_view.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
@@ -457,7 +458,8 @@ TEST_F(GlesRenderTest, FreedPlacesInAPageAreUsedAgain) {
 
 TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {
     std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 255};
-    std::string file = std::filesystem::temp_directory_path() / "gles_test_shot.png";
+    const test_support::TempFolder folder;
+    const std::string file = folder / "shot.png";
     ASSERT_TRUE(writePng(file, 2, 2, px));
     std::string bytes;
     {
@@ -468,7 +470,6 @@ TEST_F(GlesRenderTest, ScreenshotPngRoundTrips) {
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
         std::fclose(f);
     }
-    std::remove(file.c_str());
     DecodedImage back;
     std::string error;
     ASSERT_TRUE(decodeImage(bytes, back, error)) << error;

@@ -10,13 +10,13 @@
 #include "engine/texture.h"
 #include "headless_runner.h"
 #include "png_writer.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
 TEST(ImagePrefetch, DecodedAheadOnceAndTakenByTheTextureCache) {
-    char pattern[] = "/tmp/prefetch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const test_support::TempFolder folder;
+    const std::string& dir = folder.path();
     std::filesystem::create_directories(dir + "/gfx");
     ASSERT_TRUE(writePng(dir + "/gfx/sky.png", 8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)));
     {
@@ -44,5 +44,4 @@ TEST(ImagePrefetch, DecodedAheadOnceAndTakenByTheTextureCache) {
         EXPECT_FALSE(takePrefetchedImage(full, image)) << "the cache took it";
         dropPrefetchedImages();
     }
-    std::filesystem::remove_all(dir);
 }

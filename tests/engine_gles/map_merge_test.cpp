@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/image_decode.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,18 +28,10 @@ std::string readFile(const std::string& file) {
 class MapMergeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/map-merge-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         // Past the home page's loading, a tap, the fade and the first scroll.
         std::ofstream(dir + "/script.txt") << "40 down 160 300\n41 up 160 300\n"
                                            << "150 screenshot " << dir << "/map.png\n150 quit\n";
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
     // The map's last frame as RGBA, and what the program logged.
     std::vector<uint8_t> shoot(const std::string& name, bool merge, std::string& log) {
         const std::string run = dir + "/" + name;
@@ -57,7 +50,8 @@ protected:
         EXPECT_EQ(image.height, 568);
         return std::vector<uint8_t>(image.data(), image.data() + image.size());
     }
-    std::string dir;
+    test_support::TempFolder folder;
+    std::string dir = folder.path();
 };
 
 TEST_F(MapMergeTest, MergedMapIsPixelForPixelTheMapDrawnCallByCall) {

@@ -12,6 +12,7 @@
 #include "headless_runner.h"
 #include "script_driver.h"
 #include "shell_options.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 using Kind = ScriptDriver::Command::Kind;
@@ -195,7 +196,7 @@ TEST(ShellOptionsParse, ReadsTheShellsOptionsAndRefusesBadOnes) {
              {{"--frames", "ten"}, "--frames wants a number >= 1, not \"ten\""},
              {{"--frames"}, "--frames needs a value (N)"},
              {{"--seed", "1.5"}, "--seed wants a number, not \"1.5\""},
-             {{"--script", "/no/such/script.txt"}, "script \"/no/such/script.txt\" is not a file"},
+             {{"--script", "/no/such/script.txt"}, "no script \"/no/such/script.txt\""},
              {{"--script", "/tmp"}, "script \"/tmp\" is not a file"},
              {{"--bogus"}, "unknown option --bogus"},
              {{"--data-dir", ""}, "--data-dir needs a folder"},
@@ -240,14 +241,14 @@ TEST(ShellOptionsParse, GameOptionsStartDriversOrHandTheGameTheirValues) {
         EXPECT_EQ(o.headless, c.headless);
     }
     // A script is a driver made while parsing.
-    const std::string script = ::testing::TempDir() + "shell_test_script.txt";
+    const test_support::TempFolder folder;
+    const std::string script = folder / "script.txt";
     std::ofstream(script) << "0 quit\n";
     OptionGame game;
     ShellOptions o;
     std::string error;
     ASSERT_TRUE(parseShellOptions({"--script", script}, game.app, o, error)) << error;
     EXPECT_EQ(o.drivers.size(), 1u);
-    std::remove(script.c_str());
 }
 
 TEST(ShellOptionsParse, HelpAndVersionAnswerFromTheOneTable) {

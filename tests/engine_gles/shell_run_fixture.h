@@ -1,4 +1,4 @@
-// A shell run in a folder of its own: a small window's options, a data
+// A shell run in a temporary folder of its own: a small window's options, a data
 // directory, and no GL error left behind. Skipped where SDL has no video.
 #pragma once
 
@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/director.h"
@@ -14,6 +13,7 @@
 #include "engine/settings.h"
 #include "render/gles/gles_graphics_device.h"
 #include "shell_options.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 
@@ -22,9 +22,6 @@ protected:
     void SetUp() override {
         if (SDL_VideoInit(nullptr) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
         SDL_VideoQuit();
-        char pattern[] = "/tmp/shell-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         options.dataDir = dir + "/data";
         options.windowWidth = 160;
         options.windowHeight = 284;
@@ -37,10 +34,9 @@ protected:
         Director::destroyInstance();
         FileUtils::destroyInstance();
         SettingsStore::setInstance(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
-    std::string dir;
+    test_support::TempFolder folder;
+    std::string dir = folder.path();
     ShellOptions options;
     int glErrorsBefore = 0;
 };

@@ -51,9 +51,9 @@ std::string systemFont() {
 void RenderTest::SetUp() {
     runner = std::make_unique<engine::HeadlessRunner>();
     runner->initEngineOnly();
-    char pattern[] = "/tmp/engine-render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    folder = std::make_unique<test_support::TempFolder>();
+    dir = folder->path();
+    ASSERT_FALSE(dir.empty());
     engine::FileUtils::getInstance()->setDefaultResourceRoots({dir});
     engine::setLogSink(
         [this](engine::LogPriority, const std::string&, const std::string& line) { logLines.push_back(line); });
@@ -62,8 +62,7 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() {
     engine::setLogSink({});
     runner.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    folder.reset();
 }
 
 engine::Scene* RenderTest::startScene() {

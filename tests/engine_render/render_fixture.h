@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
+#include "support/temp_folder.h"
 
 namespace render_test {
 
@@ -41,7 +42,8 @@ protected:
     int logLinesMentioning(const std::string& text) const;
 
     std::unique_ptr<engine::HeadlessRunner> runner;
-    std::string dir;  // the only resource root
+    std::unique_ptr<test_support::TempFolder> folder;
+    std::string dir;  // the only resource root, the test's own folder
     std::vector<std::string> logLines;
 };
 

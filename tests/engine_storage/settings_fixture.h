@@ -1,4 +1,4 @@
-// A fresh temp folder per test for the SQLite settings store, with the
+// A temporary folder per test for the SQLite settings store, with the
 // store's warnings and errors captured, and a way to run part of a test in a
 // child process (to survive a hang, or to live under limits of its own).
 #pragma once
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/temp_folder.h"
 
 namespace settings_test {
 
@@ -28,18 +29,11 @@ namespace fs = std::filesystem;
 class SqliteSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sky-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        tmp_ = pattern;
         engine::setLogSink([this](engine::LogPriority priority, const std::string& tag, const std::string& line) {
             if (priority >= engine::LogPriority::Warn) problems_.push_back(tag + ": " + line);
         });
     }
-    void TearDown() override {
-        engine::setLogSink({});
-        std::error_code ec;
-        fs::remove_all(tmp_, ec);
-    }
+    void TearDown() override { engine::setLogSink({}); }
 
     static std::string readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -58,7 +52,8 @@ protected:
         return found;
     }
 
-    fs::path tmp_;
+    test_support::TempFolder folder_;
+    fs::path tmp_ = folder_.path();
     std::vector<std::string> problems_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "headless_runner.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -126,11 +127,10 @@ constexpr int kDefaultSteps = 20000;
 #endif
 
 TEST(RandomPlay, ThousandsOfStepsKeepProgressRules) {
-    char tmpl[] = "/tmp/random-play-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    ASSERT_NE(dir, nullptr);
+    const test_support::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
     {
-        RandomPlay play(dir);
+        RandomPlay play(folder.path());
         const char* steps = std::getenv("RANDOM_PLAY_STEPS");  // shorter runs while debugging
         const int kSteps = steps ? std::atoi(steps) : kDefaultSteps;
         for (int i = 0; i < kSteps; ++i) {
@@ -139,6 +139,4 @@ TEST(RandomPlay, ThousandsOfStepsKeepProgressRules) {
         }
         std::printf("random play: %d steps, %d restarts, unlock mark %d\n", kSteps, play.restarts(), play.lastUnlock());
     }
-    std::string cmd = std::string("rm -rf '") + dir + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }

@@ -14,14 +14,9 @@
 #include <string>
 
 #include "engine/settings.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-std::string makeTempDir() {
-    char tmpl[] = "/tmp/store-kill-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? dir : "";
-}
 
 // A few kilobytes of text that names its step, as an editor's unfinished sky would be.
 std::string draftOf(int step) {
@@ -65,7 +60,8 @@ std::string integrityCheck(const std::string& file) {
 }  // namespace
 
 TEST(StoreKill, FlushedProgressSurvivesSigkill) {
-    const std::string dir = makeTempDir();
+    const test_support::TempFolder folder;
+    const std::string& dir = folder.path();
     ASSERT_FALSE(dir.empty());
     srand48(20261223);
     int acknowledged = 0;  // highest step whose flush returned, over all runs
@@ -114,6 +110,4 @@ TEST(StoreKill, FlushedProgressSurvivesSigkill) {
         if (prize > acknowledged) acknowledged = prize;  // the next child continues from the store's state
     }
     std::printf("store kill: %d runs, %d acknowledged flushes, all intact\n", kRuns, acknowledged);
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }

@@ -4,8 +4,10 @@
 // packer, so they reach the rules behind an intact checksum.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "data/level_catalogue.h"
 #include "data/level_tables.h"
@@ -46,15 +48,21 @@ std::string levelOneCode() { return skies::encodeSkyCode(catalogueDraft(1)).code
 }  // namespace
 
 TEST(SkyCode, EveryCatalogueLevelDecodesToItsCatalogueText) {
+    std::vector<size_t> lengths;
     for (int level = 1; level <= kCatalogueLevels; ++level) {
         const skies::SkyEncoding encoded = skies::encodeSkyCode(catalogueDraft(level));
         ASSERT_TRUE(encoded.ok) << "level " << level << ": " << encoded.reason;
+        lengths.push_back(encoded.code.size());
         ASSERT_EQ(encoded.code.find_first_not_of(kAlphabet), std::string::npos) << encoded.code;
         const skies::SkyDecoding decoded = skies::decodeSkyCode(encoded.code);
         ASSERT_TRUE(decoded.ok) << "level " << level << ": " << decoded.reason;
         EXPECT_EQ(decoded.level.definition, levelDefinitionStrings()[level - 1]) << level;
         EXPECT_EQ(decoded.level.answer, levelAnswerStrings()[level - 1]) << level;
     }
+    // How long a code is to pass on, in characters.
+    std::sort(lengths.begin(), lengths.end());
+    RecordProperty("code_length_median", static_cast<int>(lengths[lengths.size() / 2]));
+    RecordProperty("code_length_longest", static_cast<int>(lengths.back()));
 }
 
 TEST(SkyCode, ADecodedSkyFillsTheTablesAsTheCatalogueDoes) {
@@ -98,7 +106,7 @@ TEST(SkyCode, DamagedTextIsRefusedWithItsReason) {
     const auto versioned = [&code](char version) { return std::string(code).replace(0, 1, 1, version); };
     const std::pair<std::string, std::string> cases[] = {
         {"", "empty sky code"},
-        {code.substr(0, 9) + " " + code.substr(9), "not a sky code: character 10 is \\x20"},
+        {code.substr(0, 9) + " " + code.substr(9), "not a sky code: character 10 is a space"},
         {code.substr(0, 9) + "+" + code.substr(10), "not a sky code: character 10 is '+'"},
         {code + "=", "character " + std::to_string(code.size() + 1) + " is '='"},
         {versioned('C'), "sky code of version 2, this game reads version 1"},

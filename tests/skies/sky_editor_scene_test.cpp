@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge/build_settings.h"
+#include "bridge/share_text.h"
 #include "data/level_text.h"
+#include "editor_gestures.h"
 #include "editor_skies.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -33,6 +34,7 @@
 #include "skies/editor_keys.h"
 #include "skies/sky_code.h"
 #include "skies/sky_editor_layer.h"
+#include "support/temp_folder.h"
 
 using skies::EditorTool;
 using skies::Piece;
@@ -40,13 +42,13 @@ using skies::PieceKind;
 
 namespace {
 
-class EditorScreenTest : public ::testing::Test {
+class EditorScreenTest : public ::testing::Test, protected EditorGestures {
 protected:
     void SetUp() override { start(1136); }
 
     void TearDown() override {
         runner_.reset();
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+        folder_.reset();
     }
 
     /// A new process on a window `pixelHeight` pixels high (640 wide), with an empty store in memory, or the SQLite
@@ -66,11 +68,8 @@ protected:
 
     /// A folder of its own for a store on disk, removed after the test.
     const std::string& dataDir() {
-        if (dataDir_.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "sky-editor-XXXXXX").string();
-            if (mkdtemp(pattern.data())) dataDir_ = pattern;
-        }
-        return dataDir_;
+        if (!folder_) folder_ = std::make_unique<test_support::TempFolder>();
+        return folder_->path();
     }
 
     skies::SkyEditorHooks hooks() {
@@ -80,61 +79,23 @@ protected:
             playedLevel_ = level;
             ended_ = std::move(ended);
         };
-        h.share = [this](const std::string& code, const std::string& link) { shared_.push_back({code, link}); };
+        h.share = [this](const std::string& code, const std::string& link) {
+            shared_.push_back({code, link});
+            return std::string("Shared");
+        };
         h.leave = [this] { ++left_; };
         return h;
     }
 
-    engine::HeadlessRunner& run() { return *runner_; }
-    static engine::Size win() { return engine::Director::getInstance()->getWinSize(); }
-    skies::SkyEditorLayer* screen() const {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty()
-                   ? dynamic_cast<skies::SkyEditorLayer*>(scene->getChildren().front())
-                   : nullptr;
-    }
+    engine::HeadlessRunner& run() override { return *runner_; }
     const skies::EditorDraft& draft() const { return editor_->draft(); }
     std::string status() const { return screen()->status()->getString(); }
 
-    // Gestures, counted as the player's taps (a drag is one).
-    void tap(const engine::Vec2& p) {
-        ++taps_;
-        run().tap(p);
-    }
-    void drag(const engine::Vec2& from, const engine::Vec2& to) {
-        ++taps_;
-        run().drag(from, to);
-        run().step(1);
-    }
-    void tool(EditorTool t) { tap(screen()->toolBar()->button(t)->getPosition()); }
-
-    // A point of the 320 x 568 sky on this window: the same place in the sky.
-    static engine::Vec2 on(const engine::Vec2& p) {
-        return levelToScreen(skies::screenToLevel(p, editor_skies::kWindow), win());
-    }
     static engine::Vec2 level(const engine::Vec2& p) { return skies::screenToLevel(p, editor_skies::kWindow); }
     static std::vector<engine::Vec2> levels(const std::vector<engine::Vec2>& points) {
         std::vector<engine::Vec2> out;
         for (const engine::Vec2& p : points) out.push_back(level(p));
         return out;
-    }
-
-    /// Makes the three-ring sky with the screen's tools, rings left where they solve it.
-    void makeSky() {
-        for (const engine::Vec2& p : editor_skies::kAnswer) tap(on(p));  // the ring tool is chosen at first
-        tool(EditorTool::Link);
-        for (const engine::Vec2& p : editor_skies::kAnswer) tap(on(p));  // A, B, C: the links A-B and B-C
-        tool(EditorTool::Star);
-        for (const engine::Vec2& p : editor_skies::kStars) tap(on(p));
-        tool(EditorTool::Hidden);
-        for (const engine::Vec2& p : editor_skies::kHidden) tap(on(p));
-    }
-
-    /// Drags every ring to its start.
-    void scramble() {
-        tool(EditorTool::Ring);
-        for (size_t k = 0; k < editor_skies::kStarts.size(); ++k)
-            drag(on(editor_skies::kAnswer[k]), on(editor_skies::kStarts[k]));
     }
 
     /// Dashes drawn with `file` in the last frame.
@@ -159,8 +120,7 @@ protected:
     skies::PlayEndedFn ended_;
     std::vector<std::pair<std::string, std::string>> shared_;
     int left_ = 0;
-    int taps_ = 0;
-    std::string dataDir_;
+    std::unique_ptr<test_support::TempFolder> folder_;
 };
 
 bool usesImage(engine::Node* node, const char* file) {
@@ -204,7 +164,8 @@ TEST_F(EditorScreenTest, ASkyMadeTapByTapIsSolvedAndSharedByItsCode) {
     tool(EditorTool::Share);
     ASSERT_EQ(shared_.size(), 1u);
     const auto& [code, link] = shared_.front();
-    EXPECT_EQ(link, std::string(webLink()) + "#sky=" + code);
+    EXPECT_EQ(link, skyAddress(code));
+    EXPECT_EQ(status(), "Shared");
     const skies::SkyDecoding decoded = skies::decodeSkyCode(code);
     ASSERT_TRUE(decoded.ok) << decoded.reason;
     EXPECT_EQ(decoded.draft.starts, levels(editor_skies::kStarts));

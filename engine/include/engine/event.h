@@ -22,8 +22,19 @@ namespace engine {
 class Node;
 
 /// Key codes delivered to key listeners. The back key (Escape on the
-/// desktop, Back on the phone) is 6.
-enum KeyCode : int { KEY_NONE = 0, KEY_BACK = 6, KEY_ENTER = 35, KEY_SPACE = 59 };
+/// desktop and in the browser, Back on the phone) is 6. Key events carry no
+/// modifiers: the undo chord (Ctrl+Z, Cmd+Z on a Mac) has a code of its own.
+enum KeyCode : int {
+    KEY_NONE = 0,
+    KEY_BACK = 6,
+    KEY_BACKSPACE = 7,
+    KEY_DELETE = 23,
+    KEY_ENTER = 35,
+    KEY_SPACE = 59,
+    KEY_T = 143,
+    KEY_U = 144,
+    KEY_UNDO = 200,
+};
 
 class Touch {
 public:

@@ -1,6 +1,7 @@
 // The log: one line per call, a tag and a priority, like the phone's log.
 // Debug lines are dropped unless the level is lowered (ENGINE_LOG=debug in
 // the environment, or setLogLevel). Tests can capture lines with a sink.
+// Any thread may log: lines come out whole, one at a time.
 #pragma once
 
 #include <functional>
@@ -17,7 +18,8 @@ void logWrite(LogPriority priority, const char* tag, const char* format, ...) __
 void setLogLevel(LogPriority minimum);
 LogPriority getLogLevel();
 
-/// Receives every line that passes the level, in place of stderr; empty restores stderr.
+/// Receives every line that passes the level, in place of stderr; empty
+/// restores stderr. Called on the logging thread, never twice at once; it must not log.
 using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& line)>;
 void setLogSink(LogSink sink);
 

@@ -26,7 +26,10 @@ std::vector<std::string> assetRootCandidates(const std::string& binary, const st
     std::filesystem::path file = std::filesystem::weakly_canonical(binary, ec);
     if (ec) file = binary;
     const std::filesystem::path folder = file.parent_path();
-    return {(folder.parent_path() / "share" / "games" / name).string(), (folder / "assets").string()};
+    const std::filesystem::path games = folder.parent_path(), lib = games.parent_path();
+    const bool privateLibrary = folder.filename() == name && games.filename() == "games" && lib.filename() == "lib";
+    const std::filesystem::path prefix = privateLibrary ? lib.parent_path() : folder.parent_path();
+    return {(prefix / "share" / "games" / name).string(), (folder / "assets").string()};
 }
 
 std::string findAssetRoot(const std::string& binary, const std::string& name, std::string& error) {

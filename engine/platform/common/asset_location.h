@@ -2,8 +2,16 @@
 // They are found from the running binary's own folder, never from a path
 // fixed when it was built and never from the current directory:
 //
-//   <binary's folder>/../share/games/<name>   installed, in the layout of
-//                                             Debian's games (/usr/games/<name>)
+//   <prefix>/share/games/<name>               installed, in the layout of
+//                                             Debian's games: the program is
+//                                             <prefix>/games/<name>, a library
+//                                             (the one a Java host loads)
+//                                             <prefix>/lib/games/<name>/<file>,
+//                                             where Debian keeps a game's
+//                                             private libraries; so
+//                                             /usr/games/<name> and
+//                                             /usr/lib/games/<name>/<library>.so
+//                                             both find /usr/share/games/<name>
 //   <binary's folder>/assets                  a build tree: the build puts a
 //                                             relative link there next to each
 //                                             program and library (CMakeLists.txt)

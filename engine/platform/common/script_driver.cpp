@@ -68,6 +68,10 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
 std::unique_ptr<ScriptDriver> ScriptDriver::fromFile(const std::string& file, std::string& error) {
     // A folder opens as a stream that reads nothing; a pipe would wait for a writer.
     std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        error = "no script \"" + file + "\"";
+        return nullptr;
+    }
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "script \"" + file + "\" is not a file";
         return nullptr;

@@ -28,6 +28,7 @@ ShellSkeleton::ShellSkeleton(ShellBackEnds backEnds) : backEnds_(std::move(backE
     if (backEnds_.audio) AudioEngine::setInstance(backEnds_.audio.get());
     if (!backEnds_.writablePath.empty()) FileUtils::getInstance()->setWritablePath(backEnds_.writablePath);
     SettingsStore::setInstance(backEnds_.store ? std::move(backEnds_.store) : std::make_unique<MemorySettingsStore>());
+    Clipboard::setInstance(backEnds_.clipboard ? std::move(backEnds_.clipboard) : std::make_unique<MemoryClipboard>());
 }
 
 ShellSkeleton::~ShellSkeleton() { tearDown(); }
@@ -51,6 +52,7 @@ int ShellSkeleton::tearDown() {
     Application::destroyInstance();
     dropPrefetchedImages();
     FileUtils::destroyInstance();
+    Clipboard::setInstance(nullptr);
 
     SettingsStore* store = SettingsStore::getInstance();
     store->flush();

@@ -7,11 +7,12 @@
 //
 // Set-up: the data directory's lock (taken by the shell first, so that a
 // second copy touches nothing), the view and its graphics device, audio,
-// the files' writable path, the settings store; then the game's start entry
-// and its launch hook.
+// the files' writable path, the settings store, the clipboard; then the
+// game's start entry and its launch hook.
 // Teardown: the scenes and textures (while the view's GL context is still
-// current), the application, the store's last flush and its count of values
-// it could not save, audio, the device, the view; the lock goes last.
+// current), the application, the clipboard, the store's last flush and its
+// count of values it could not save, audio, the device, the view; the lock
+// goes last.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "data_dir.h"
 #include "engine/app_description.h"
 #include "engine/audio.h"
+#include "engine/clipboard.h"
 #include "engine/graphics.h"
 #include "engine/ref.h"
 #include "engine/settings.h"
@@ -43,6 +45,8 @@ struct ShellBackEnds {
     std::string writablePath;
     /// The settings store (null: an in-memory one).
     std::unique_ptr<SettingsStore> store;
+    /// The system's clipboard (null: an in-memory one).
+    std::unique_ptr<Clipboard> clipboard;
 };
 
 class ShellSkeleton {

@@ -22,8 +22,13 @@ void installStopSignals() {
     sigemptyset(&stop.sa_mask);
     // A second Ctrl-C is not ignored if the first one's stop hangs.
     stop.sa_flags = SA_RESETHAND | SA_RESTART;
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
+    // SIGHUP is a closed terminal. A signal ignored by whoever started us
+    // (nohup, a script's background job) stays ignored, as shells expect.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN && sig != SIGTERM) continue;
+        sigaction(sig, &stop, nullptr);
+    }
     signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "frame_capture.h"
 #include "frame_plan.h"
 #include "render/gles/gles_graphics_device.h"
+#include "sdl_clipboard.h"
 #include "sdl_input.h"
 #include "sdl_view.h"
 #include "shell_skeleton.h"
@@ -53,8 +55,10 @@ void fitDefaultWindow(ShellOptions& options) {
     options.windowHeight = room;
 }
 
-// The window with its context and device, or false (logged).
-bool openWindow(const AppDescription& app, const ShellOptions& options, ShellBackEnds& backEnds) {
+// The window with its context and device, or false (logged); the store, once
+// it is open and checked.
+bool openWindow(const AppDescription& app, const ShellOptions& options,
+                std::future<std::unique_ptr<SettingsStore>>& store, ShellBackEnds& backEnds) {
     SdlView* view = SdlView::create(app.title, options.windowWidth, options.windowHeight);
     if (!view) return false;
     backEnds.view = RefPtr<View>(view);
@@ -66,7 +70,8 @@ bool openWindow(const AppDescription& app, const ShellOptions& options, ShellBac
     backEnds.audio = std::make_unique<RecordingAudioEngine>();
     backEnds.stopAudio = stopDesktopAudio;
     backEnds.writablePath = options.dataDir;
-    backEnds.store = openSqliteSettingsStore(options.dataDir);
+    backEnds.store = store.get();
+    backEnds.clipboard = std::make_unique<SdlClipboard>();
     return true;
 }
 
@@ -147,13 +152,16 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
         return 1;
     }
     fitDefaultWindow(options);
-    // The first screen's images decode while the window and context are made.
+    // The first screen's images decode, and the store opens and checks its
+    // file, while the window and context are made. The store is taken before
+    // the game launches: the game always finds it open and checked.
     if (!app.assetRoot.empty()) FileUtils::setAssetRoot(app.assetRoot);
     prefetchImages(app.firstImages);
+    auto store = std::async(std::launch::async, openSqliteSettingsStore, options.dataDir);
     int status = 1;
     ShellBackEnds backEnds;
     backEnds.lock = std::move(lock);
-    if (openWindow(app, options, backEnds)) {
+    if (openWindow(app, options, store, backEnds)) {
         ShellSkeleton skeleton(std::move(backEnds));
         if (skeleton.launch(app)) status = runFrames(skeleton, options);
         const int lost = skeleton.tearDown();

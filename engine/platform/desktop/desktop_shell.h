@@ -2,12 +2,13 @@
 //
 // Provides: a resizable window, the view in its largest 3:4..9:21 rectangle
 //   with bars; the left mouse button as the one finger (pointer_input.h),
-//   Escape as the back key; minimise and restore as background and
-//   foreground; SDL2_mixer sound, opened after the first frame; the SQLite
-//   settings store in the data directory, one game per directory; frames
-//   paced to 60 a second where a display shows them; screenshots of chosen
-//   frames and of the last one (PNG); the exit statuses of frame_plan.h.
-// Lacks: more than one finger, text input.
+//   the keys of key_table.h (Escape as the back key); minimise and restore
+//   as background and foreground; SDL2_mixer sound, opened after the first
+//   frame; the SQLite settings store in the data directory, one game per
+//   directory; SDL's clipboard; frames paced to 60 a second where a display
+//   shows them; screenshots of chosen frames and of the last one (PNG); the
+//   exit statuses of frame_plan.h.
+// Lacks: more than one finger, text input, a share sheet.
 #pragma once
 
 #include "engine/app_description.h"

@@ -24,7 +24,7 @@ bool load(MixerLibrary& m) {
     const bool all =
         bind(library, "Mix_Init", m.Init) && bind(library, "Mix_Quit", m.Quit) &&
         bind(library, "Mix_OpenAudio", m.OpenAudio) && bind(library, "Mix_CloseAudio", m.CloseAudio) &&
-        bind(library, "Mix_AllocateChannels", m.AllocateChannels) && bind(library, "Mix_LoadMUS", m.LoadMUS) &&
+        bind(library, "Mix_AllocateChannels", m.AllocateChannels) && bind(library, "Mix_LoadMUS_RW", m.LoadMUS_RW) &&
         bind(library, "Mix_FreeMusic", m.FreeMusic) && bind(library, "Mix_PlayMusic", m.PlayMusic) &&
         bind(library, "Mix_HaltMusic", m.HaltMusic) && bind(library, "Mix_PauseMusic", m.PauseMusic) &&
         bind(library, "Mix_ResumeMusic", m.ResumeMusic) && bind(library, "Mix_PlayingMusic", m.PlayingMusic) &&

@@ -14,7 +14,7 @@ struct MixerLibrary {
     int (*OpenAudio)(int frequency, Uint16 format, int channels, int chunkSize);
     void (*CloseAudio)();
     int (*AllocateChannels)(int count);
-    Mix_Music* (*LoadMUS)(const char* file);
+    Mix_Music* (*LoadMUS_RW)(SDL_RWops* source, int freeSource);
     void (*FreeMusic)(Mix_Music* music);
     int (*PlayMusic)(Mix_Music* music, int loops);
     int (*HaltMusic)();

@@ -5,13 +5,16 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "key_table.h"
 #include "sdl_view.h"
 
 namespace engine {
 
 namespace {
 
-bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+int keyCode(const SDL_KeyboardEvent& key) {
+    return keyCodeForName(SDL_GetKeyName(key.keysym.sym), (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0);
+}
 
 }  // namespace
 
@@ -50,10 +53,10 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT) finger_.up(pixels(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
-            if (isBackKey(e.key.keysym.sym) && !e.key.repeat) events->dispatchKeyPressed(KEY_BACK);
+            if (const int code = keyCode(e.key); code != KEY_NONE && !e.key.repeat) events->dispatchKeyPressed(code);
             break;
         case SDL_KEYUP:
-            if (isBackKey(e.key.keysym.sym)) events->dispatchKeyReleased(KEY_BACK);
+            if (const int code = keyCode(e.key); code != KEY_NONE) events->dispatchKeyReleased(code);
             break;
         default: break;
     }

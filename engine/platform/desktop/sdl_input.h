@@ -1,7 +1,8 @@
 // SDL events as the engine hears them: the left mouse button as the one
 // finger (pointer_input.h: presses on the bars dropped, drags held at the
-// view's edge), Escape (and Android's back) as the back key,
-// minimise/restore as background/foreground, a closed window as quit.
+// view's edge), the keys of key_table.h (Escape and Android's back as the
+// back key), minimise/restore as background/foreground, a closed window as
+// quit.
 #pragma once
 
 #include <cstdint>

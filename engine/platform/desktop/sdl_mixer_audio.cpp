@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/file_utils.h"
@@ -34,44 +33,50 @@ public:
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
 
 private:
-    std::string lookUp(const std::string& file);
+    void freeMusic();
     Mix_Chunk* effect(const std::string& file);
     int freeChannel() const;
 
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
+    // The tune's bytes, as the lookup read and checked them: SDL_mixer
+    // streams from them while the tune is loaded.
+    std::string musicBytes_;
     std::map<std::string, Mix_Chunk*> effects_;  // null for files that failed, so they are not retried each play
-    std::set<std::string> reported_;
     unsigned nextId_ = 1;
 };
 
 SdlMixerAudio::~SdlMixerAudio() {
     mix().HaltChannel(-1);
-    mix().HaltMusic();
-    if (music_) mix().FreeMusic(music_);
+    freeMusic();
     for (auto& [file, chunk] : effects_)
         if (chunk) mix().FreeChunk(chunk);
     mix().CloseAudio();
 }
 
-// The full path of an asset, or "" with one line per missing name.
-std::string SdlMixerAudio::lookUp(const std::string& file) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    if (path.empty() && reported_.insert(file).second) ENGINE_LOGW(kTag, "sound %s not found", file.c_str());
-    return path;
+// The bytes go only once SDL_mixer has let go of them.
+void SdlMixerAudio::freeMusic() {
+    mix().HaltMusic();
+    if (music_) mix().FreeMusic(music_);
+    music_ = nullptr;
+    musicFile_.clear();
+    musicBytes_.clear();
+    musicBytes_.shrink_to_fit();
 }
 
+// Sounds are read once, by the lookup, which checks those very bytes (a
+// missing or refused file is logged there, once per name); SDL_mixer reads
+// them from memory.
 void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!music_ || musicFile_ != file) {
-        mix().HaltMusic();
-        if (music_) mix().FreeMusic(music_);
-        music_ = nullptr;
-        musicFile_.clear();
-        std::string path = lookUp(file);
-        if (path.empty()) return;
-        music_ = mix().LoadMUS(path.c_str());
+        freeMusic();
+        std::string path;
+        if (!FileUtils::getInstance()->getContents(file, musicBytes_, &path)) return;
+        SDL_RWops* source = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+        music_ = source ? mix().LoadMUS_RW(source, 1) : nullptr;
         if (!music_) {
             ENGINE_LOGW(kTag, "cannot load music %s: %s", path.c_str(), SDL_GetError());
+            freeMusic();
             return;
         }
         musicFile_ = file;
@@ -82,11 +87,7 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
 
 void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {
     mix().HaltMusic();
-    if (releaseData && music_) {
-        mix().FreeMusic(music_);
-        music_ = nullptr;
-        musicFile_.clear();
-    }
+    if (releaseData) freeMusic();
 }
 
 void SdlMixerAudio::pauseBackgroundMusic() { mix().PauseMusic(); }
@@ -99,9 +100,10 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& file) {
     auto found = effects_.find(file);
     if (found != effects_.end()) return found->second;
     Mix_Chunk* chunk = nullptr;
-    std::string path = lookUp(file);
-    if (!path.empty()) {
-        SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+    std::string bytes, path;
+    if (FileUtils::getInstance()->getContents(file, bytes, &path)) {
+        // An effect is decoded whole as it loads: its bytes may go afterwards.
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         chunk = source ? mix().LoadWAV_RW(source, 1) : nullptr;
         if (!chunk) ENGINE_LOGW(kTag, "cannot load effect %s: %s", path.c_str(), SDL_GetError());
     }

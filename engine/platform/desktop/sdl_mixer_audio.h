@@ -1,5 +1,7 @@
 // The desktop audio back end on SDL2_mixer: one looping tune streamed with
-// the music player, effects decoded once and mixed on free channels.
+// the music player, effects decoded once and mixed on free channels. Each
+// sound file is read once, by the file lookup, which checks those bytes
+// against the manifest; SDL_mixer decodes them from memory.
 #pragma once
 
 #include <memory>

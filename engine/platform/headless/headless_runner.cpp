@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 // The log level before a runner asked for debug lines, restored when it goes.
-LogPriority g_levelBeforeDebug = LogPriority::Info;
+LogPriority gLevelBeforeDebug = LogPriority::Info;
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : HeadlessRunner(std::move(options), nullptr) {}
@@ -23,7 +23,7 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : HeadlessRunner(std::mo
 HeadlessRunner::HeadlessRunner(HeadlessOptions options, std::unique_ptr<DataDirLock> lock)
     : options_(std::move(options)) {
     if (options_.debugLog) {
-        g_levelBeforeDebug = getLogLevel();
+        gLevelBeforeDebug = getLogLevel();
         setLogLevel(LogPriority::Debug);
     }
     seedRandom(options_.seed);
@@ -47,7 +47,7 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options, std::unique_ptr<DataDirL
 
 HeadlessRunner::~HeadlessRunner() {
     finish();
-    if (options_.debugLog) setLogLevel(g_levelBeforeDebug);
+    if (options_.debugLog) setLogLevel(gLevelBeforeDebug);
 }
 
 int HeadlessRunner::finish() {

@@ -2,10 +2,9 @@
 
 #include <emscripten/html5.h>
 
-#include <string_view>
-
 #include "engine/director.h"
 #include "engine/event.h"
+#include "key_table.h"
 #include "pointer_input.h"
 
 namespace engine::web {
@@ -58,20 +57,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     return EM_TRUE;
 }
 
-bool isBackKey(const EmscriptenKeyboardEvent* e) {
-    const std::string_view key = e->key;
-    return key == "Escape" || key == "Backspace";
-}
-
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-    if (!isBackKey(e)) return EM_FALSE;
+    const int code = keyCodeForName(e->key, e->ctrlKey || e->metaKey);
+    if (code == KEY_NONE) return EM_FALSE;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        if (!e->repeat) events->dispatchKeyPressed(KEY_BACK);
+        if (!e->repeat) events->dispatchKeyPressed(code);
     } else {
-        events->dispatchKeyReleased(KEY_BACK);
+        events->dispatchKeyReleased(code);
     }
-    return EM_TRUE;  // Backspace does not leave the page
+    return EM_TRUE;  // taken: Backspace does not leave the page, Ctrl+Z undoes nothing of the browser's
 }
 
 void setCallbacks(bool on) {

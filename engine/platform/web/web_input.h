@@ -1,7 +1,7 @@
 // Pointer and key events of the page, turned into the engine's touches (in
 // design units, through the one finger of pointer_input.h: a touch begun on
 // the bars is dropped, the moves and end of one begun inside are held at the
-// view's edge) and its back key (Escape, Backspace).
+// view's edge) and the keys of key_table.h (Escape as the back key).
 #pragma once
 
 namespace engine::web {

@@ -26,6 +26,7 @@
 #include "shell_options.h"
 #include "shell_skeleton.h"
 #include "web_audio.h"
+#include "web_clipboard.h"
 #include "web_input.h"
 
 namespace engine::web {
@@ -298,6 +299,7 @@ bool makeBackEnds(ShellBackEnds& backEnds) {
     backEnds.writablePath = "/" + s.app.dataFolderName;
     mkdir(backEnds.writablePath.c_str(), 0700);
     backEnds.store = openLocalStorageSettings(s.app.dataFolderName);
+    backEnds.clipboard = std::make_unique<WebClipboard>();
     return true;
 }
 

@@ -7,10 +7,11 @@
 //   a fixed 1/60 s step, so a slow machine plays slower, never differently;
 //   the canvas filling the window at the device's pixel ratio, the view in
 //   its largest 3:4..9:21 rectangle with bars, rescaled on a resize; the
-//   mouse and the first finger as the one touch (pointer_input.h), Escape
-//   and Backspace as the back key; a hidden page as the background; Web
-//   Audio (silent until the player first touches the page); a localStorage
-//   settings store; one game per browser: a Web Lock named after the data
+//   mouse and the first finger as the one touch (pointer_input.h), the keys
+//   of key_table.h (Escape as the back key); a hidden page as the
+//   background; Web Audio (silent until the player first touches the page);
+//   a localStorage settings store; the clipboard and Web Share APIs
+//   (web_clipboard.h); one game per browser: a Web Lock named after the data
 //   folder, a second tab says the game is open elsewhere and starts once the
 //   first one closes; the game's own options from the address's fragment
 //   ("#name=value&other"), the shells' options are not the page's.

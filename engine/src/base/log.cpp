@@ -1,10 +1,12 @@
 // The log: level from ENGINE_LOG, lines to stderr or to a test's sink.
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -20,8 +22,11 @@ LogPriority levelFromEnvironment() {
     return LogPriority::Info;
 }
 
+// The shells open the settings store on a thread of their own while the
+// window is made: a line may come from there.
 struct LogState {
-    LogPriority level = levelFromEnvironment();
+    std::atomic<LogPriority> level{levelFromEnvironment()};
+    std::mutex mutex;  // one line at a time, and the sink while it is replaced
     LogSink sink;
 };
 
@@ -60,6 +65,7 @@ void logWrite(LogPriority priority, const char* tag, const char* format, ...) {
     }
     va_end(args);
     const std::string tagText = tag ? tag : "";
+    std::lock_guard<std::mutex> lock(s.mutex);
     if (s.sink) {
         s.sink(priority, tagText, line);
     } else {
@@ -71,6 +77,10 @@ void setLogLevel(LogPriority minimum) { state().level = minimum; }
 
 LogPriority getLogLevel() { return state().level; }
 
-void setLogSink(LogSink sink) { state().sink = std::move(sink); }
+void setLogSink(LogSink sink) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sink = std::move(sink);
+}
 
 }  // namespace engine

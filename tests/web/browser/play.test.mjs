@@ -76,11 +76,17 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
     await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
     await game.waitFrames(fade);
 
-    // Backspace is the back key too: level, map, then the home page, whose
-    // touch opens the map once more.
+    // Backspace is not the back key (the sky editor deletes with it): the
+    // level stays, and its pause button answers. Escape twice: the map, then
+    // the home page, whose touch opens the map once more.
+    mark = game.lines.length;
     await game.key('Backspace');
     await game.waitFrames(fade);
-    await game.key('Backspace');
+    await game.tap(30, H - 30);
+    await game.waitForLine(/GameScene::gamePause/, { from: mark });
+    await game.key('Escape');
+    await game.waitFrames(fade);
+    await game.key('Escape');
     await game.waitFrames(fade);
     await game.tap(160, 300);
     await game.waitFrames(fade);

@@ -25,6 +25,7 @@ public final class HostTests {
 
     private static final List<String> failures = new ArrayList<>();
     private static final List<Path> folders = new ArrayList<>();
+    private static String scenario = "";
 
     private HostTests() {}
 
@@ -34,6 +35,7 @@ public final class HostTests {
                     + "|destroy-first|version|signal");
             System.exit(2);
         }
+        scenario = args[0];
         try {
             switch (args[0]) {
                 case "start-once" -> startOnce();
@@ -154,7 +156,11 @@ public final class HostTests {
         game.onDestroy();
     }
 
-    /** Eight host threads report ranks at once while frames run; the last report is kept whole. */
+    /**
+     * Eight host threads report ranks at once while frames run; the last report is kept whole. Each
+     * reporter sends half its reports, then waits for a frame that began after every reporter's first
+     * half: frames run in the midst of the reports, however the threads are scheduled.
+     */
     private static void setRank() throws Exception {
         System.loadLibrary(TestConfig.TEST_LIBRARY);
         // The host may report before the game starts: GameCenter exists from the load on.
@@ -167,6 +173,8 @@ public final class HostTests {
         final int reports = 20000;
         CountDownLatch ready = new CountDownLatch(threads);
         CountDownLatch go = new CountDownLatch(1);
+        CountDownLatch halfway = new CountDownLatch(threads);
+        CountDownLatch frameRan = new CountDownLatch(1);
         List<Thread> reporters = new ArrayList<>();
         for (int t = 0; t < threads; ++t) {
             final long high = (long) (t + 1) << 32;
@@ -175,10 +183,13 @@ public final class HostTests {
                 ready.countDown();
                 try {
                     go.await();
+                    for (int i = 0; i < reports / 2; ++i) GooglePlay.reportRank(high | (base + i));
+                    halfway.countDown();
+                    frameRan.await();
                 } catch (InterruptedException e) {
                     return;
                 }
-                for (int i = 0; i < reports; ++i) GooglePlay.reportRank(high | (base + i));
+                for (int i = reports / 2; i < reports; ++i) GooglePlay.reportRank(high | (base + i));
             });
             reporter.start();
             reporters.add(reporter);
@@ -186,7 +197,9 @@ public final class HostTests {
         ready.await();
         go.countDown();
         long framesBefore = game.framesDrawn();
-        int status = -1;
+        halfway.await();
+        int status = game.step(1);
+        frameRan.countDown();
         while (reporters.stream().anyMatch(Thread::isAlive) && status < 0) status = game.step(1);
         for (Thread reporter : reporters) reporter.join();
         check(status < 0, "the game runs on while the host reports (status " + status + ")");
@@ -368,9 +381,10 @@ public final class HostTests {
         return args;
     }
 
+    /** A folder named after the scenario, in the build's temporary folder (java.io.tmpdir), removed at the end. */
     private static String newFolder() {
         try {
-            Path folder = Files.createTempDirectory("nolva_jvm_");
+            Path folder = Files.createTempDirectory("jvm." + scenario + "-");
             folders.add(folder);
             return folder.toString();
         } catch (IOException e) {

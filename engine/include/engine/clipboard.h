@@ -1,0 +1,42 @@
+// Clipboard: passing a text out of the game, onto the system's clipboard
+// and, where the platform has one, to its share sheet. The shell installs
+// its own (SDL's clipboard on the desktop, the page's clipboard and Web
+// Share APIs in the browser); a run without one (headless, tests, a Java
+// host) keeps the text in memory, where a test reads it back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    /// The installed clipboard (an in-memory one until a shell sets another).
+    static Clipboard* getInstance();
+    /// Installs `clipboard` (owned from now on; null restores a fresh in-memory one).
+    static void setInstance(std::unique_ptr<Clipboard> clipboard);
+
+    /// Puts `text` (UTF-8) on the clipboard; false when the platform refused it at once. A browser may also refuse
+    /// later, which is logged.
+    virtual bool copyText(const std::string& text) = 0;
+    /// Offers `text` to the platform's share sheet; false where there is none, so nothing was offered.
+    virtual bool shareText(const std::string& /*text*/) { return false; }
+};
+
+/// The clipboard of a run without a system one: it keeps the latest text.
+class MemoryClipboard : public Clipboard {
+public:
+    bool copyText(const std::string& text) override {
+        text_ = text;
+        return true;
+    }
+    /// The text copied last; empty before any.
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "bridge/share_text.h"
+
+#include "bridge/build_settings.h"
+
+namespace {
+
+constexpr std::string_view kResultText =
+    "Zoze stars in the sky, find the beautiful constellation by your finger. Get this unique game for free!";
+constexpr std::string_view kHelpText =
+    "It makes me crazy! I can't pass the level! Who can help me to link all the stars!";
+
+std::string withLink(std::string_view text) { return std::string(text) + " " + webLink(); }
+
+}  // namespace
+
+std::string resultShareText() { return withLink(kResultText); }
+
+std::string helpShareText() { return withLink(kHelpText); }
+
+std::string skyAddress(std::string_view code) {
+    const std::string_view page = webPage();
+    return page.empty() ? "" : std::string(page) + "#sky=" + std::string(code);
+}
+
+std::string skyShareText(std::string_view code) { return skyShareText(code, webPage(), webLink()); }
+
+std::string skyShareText(std::string_view code, std::string_view page, std::string_view link) {
+    const std::string text(kResultText);
+    if (!page.empty()) return text + " " + std::string(page) + "#sky=" + std::string(code);
+    return text + " " + std::string(link) + " " + std::string(code);
+}

@@ -1,0 +1,77 @@
+// The game's program as a player or a script runs it with a sky: a code
+// that wins by itself with the autoplayer exits 0, a refused code or date
+// exits 2 with the reason as its first line, and the store of the run holds
+// the sky's own key and none of the map's stars; the autoplayer in the
+// editor gives up with 2.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/settings.h"
+
+#ifdef NOLVA_SKY_PROGRAM
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Outcome runProgram(const std::string& args) {
+    Outcome o;
+    const std::string command = "SDL_AUDIODRIVER=dummy " NOLVA_SKY_PROGRAM " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    if (WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
+    return o;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+const char* const kCode =
+    "BHFDFRi66YdDO7oJo33PKTLw6LZmmJhkBJC2mAizlBw-QUGcz4UyFtGdjoBWHRh66Y7EErg9JrYFQCwp_TYHBBBq8OU4n0QFFqoAHAoQ0p5N";
+
+TEST(SkyProgram, WinsASkyWithTheAutoplayerAndRefusesABadCodeOrDateWithStatusTwo) {
+    char pattern[] = "/tmp/sky-program-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+
+    const Outcome won = runProgram("--headless --autoplay --data-dir " + dir + " --sky " + kCode);
+    EXPECT_EQ(won.status, 0) << won.output;
+    EXPECT_NE(won.output.find("won the sky with 3 stars"), std::string::npos) << won.output;
+    {
+        auto store = engine::openSqliteSettingsStore(dir);
+        EXPECT_EQ(store->getStringForKey("levelStar1"), "");
+        EXPECT_EQ(store->getStringForKey("Prize"), "");
+        EXPECT_EQ(store->getIntegerForKey("SkyBest:12fe0a00"), 3);
+    }
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"--sky " + std::string(kCode).substr(0, 40), "--sky: the code is refused: damaged sky code"},
+        {"--daily 2026-13-01", "--daily wants a date that exists, as YYYY-MM-DD, not \"2026-13-01\""},
+    };
+    for (const auto& [args, line] : refused) {
+        SCOPED_TRACE(args);
+        const Outcome o = runProgram("--headless --data-dir " + dir + " " + args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(firstLine(o.output).rfind(line, 0), 0u) << o.output;
+    }
+    // The autoplayer plays levels: in the editor it gives up at once, as on any screen it cannot play.
+    const Outcome editor = runProgram("--headless --autoplay --editor --data-dir " + dir);
+    EXPECT_EQ(editor.status, 2);
+    EXPECT_NE(editor.output.find("the autoplayer plays levels; it makes no skies"), std::string::npos) << editor.output;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+#endif
