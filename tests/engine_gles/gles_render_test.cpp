@@ -324,15 +324,15 @@ TEST_F(GlesRenderTest, MergedStripsDrawTheSamePixelsInFewerCalls) {
     EXPECT_EQ(separateCalls, 1 + 240);
 }
 
-TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
-    // Scaled, turned and tinted sprites of alternating small images: the
-    // filtering at their edges shows whether the page's borders do their work.
-    auto frameOf = [&](bool atlas, int& calls) {
-        device->setAtlas(atlas);
+// Sixty scaled, turned and tinted sprites of three small images over a
+// colour layer: the filtering at their edges shows whether a page's borders
+// do their work.
+struct ScatteredSprites {
+    RefPtr<Texture2D> images[3] = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(30, 6, 1)),
+                                   RefPtr<Texture2D>(gradient(3, 3, 2))};
+    Scene* scene() const {
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
-        RefPtr<Texture2D> images[3] = {RefPtr<Texture2D>(gradient(8, 32, 0)), RefPtr<Texture2D>(gradient(30, 6, 1)),
-                                       RefPtr<Texture2D>(gradient(3, 3, 2))};
         for (int i = 0; i < 60; ++i) {
             Sprite* s = Sprite::createWithTexture(images[i % 3].get());
             s->setPosition(20.3f + (i % 6) * 50.1f, 25.7f + (i / 6) * 52.3f);
@@ -341,7 +341,20 @@ TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
             s->setColor(Color3B(255, static_cast<uint8_t>(128 + i), 200));
             scene->addChild(s);
         }
-        showForTwoFrames(scene);
+        return scene;
+    }
+};
+
+int worstChannelApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+    return worst;
+}
+
+TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
+    auto frameOf = [&](bool atlas, int& calls) {
+        device->setAtlas(atlas);
+        showForTwoFrames(ScatteredSprites().scene());
         calls = Director::getInstance()->getRenderer()->getLastStats().drawCalls;
         return frame;
     };
@@ -349,11 +362,32 @@ TEST_F(GlesRenderTest, SmallTexturesShareAPageInOneDrawAndLookAsOnTheirOwn) {
     const std::vector<uint8_t> separate = frameOf(false, separateCalls);
     const std::vector<uint8_t> packed = frameOf(true, packedCalls);
     ASSERT_EQ(separate.size(), packed.size());
-    int worst = 0;
-    for (size_t i = 0; i < packed.size(); ++i) worst = std::max(worst, std::abs(packed[i] - separate[i]));
-    EXPECT_LE(worst, 1) << "no more than rounding apart";
+    EXPECT_LE(worstChannelApart(packed, separate), 1) << "no more than rounding apart";
     EXPECT_EQ(separateCalls, 1 + 60);
     EXPECT_EQ(packedCalls, 1 + 1);
+    EXPECT_EQ(device->atlasPageCount(), 1);
+}
+
+TEST_F(GlesRenderTest, TheFirstFramesImagesGoWithoutAPageAndJoinOneForTheNext) {
+    // Making a page would hold the first frame up: its small images stand
+    // alone in it, and from the second frame on they merge as any others.
+    ScatteredSprites sprites;
+    Director::getInstance()->runWithScene(sprites.scene());
+    runner->step(1);
+    const std::vector<uint8_t> first = frame;
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getLastStats().drawCalls, 1 + 60);
+    EXPECT_EQ(device->atlasPageCount(), 0);
+
+    runner->step(1);
+    // The colour layer's white texel was one of them: one page, one call.
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getLastStats().drawCalls, 1);
+    EXPECT_EQ(device->atlasPageCount(), 1);
+    ASSERT_EQ(first.size(), frame.size());
+    EXPECT_LE(worstChannelApart(first, frame), 1) << "no more than rounding apart";
+    // Images made from now on share the page at once.
+    Director::getInstance()->replaceScene(ScatteredSprites().scene());
+    runner->step(1);
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getLastStats().drawCalls, 1);
     EXPECT_EQ(device->atlasPageCount(), 1);
 }
 
@@ -415,6 +449,8 @@ TEST_F(GlesRenderTest, QuadsThatDrawNothingAndNeedlessBlendingAreLeftOutWithTheS
 
 TEST_F(GlesRenderTest, FreedPlacesInAPageAreUsedAgain) {
     // Labels come and go as their text changes: the page must not fill up.
+    Director::getInstance()->runWithScene(Scene::create());
+    runner->step(1);  // past the first frame, whose images wait for a page
     std::vector<uint8_t> px(64 * 40 * 4, 255);
     for (int i = 0; i < 3000; ++i) device->deleteTexture(device->createTexture(64 - i % 3, 40, px.data()));
     EXPECT_EQ(device->atlasPageCount(), 1);

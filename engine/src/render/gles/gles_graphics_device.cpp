@@ -260,39 +260,73 @@ bool GlesGraphicsDevice::placeInPage(int w, int h, TextureEntry& entry) {
     return true;
 }
 
+namespace {
+
+// The image inside a border of its own edge texels.
+std::vector<uint8_t> withBorder(int width, int height, const uint8_t* rgba) {
+    const int bw = width + 2, bh = height + 2;
+    std::vector<uint8_t> bordered(static_cast<size_t>(bw) * bh * 4);
+    for (int y = 0; y < bh; ++y) {
+        const int sy = std::clamp(y - 1, 0, height - 1);
+        for (int x = 0; x < bw; ++x) {
+            const int sx = std::clamp(x - 1, 0, width - 1);
+            std::memcpy(&bordered[(static_cast<size_t>(y) * bw + x) * 4],
+                        rgba + (static_cast<size_t>(sy) * width + sx) * 4, 4);
+        }
+    }
+    return bordered;
+}
+
+}  // namespace
+
+bool GlesGraphicsDevice::packIntoPage(int width, int height, const std::vector<uint8_t>& bordered,
+                                      TextureEntry& entry) {
+    if (!placeInPage(width, height, entry)) return false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, entry.gl);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.slot.x, entry.slot.y, width + 2, height + 2, GL_RGBA, GL_UNSIGNED_BYTE,
+                    bordered.data());
+    entry.u0 = static_cast<float>(entry.slot.x + 1) / kPageSize;
+    entry.v0 = static_cast<float>(entry.slot.y + 1) / kPageSize;
+    entry.du = static_cast<float>(width) / kPageSize;
+    entry.dv = static_cast<float>(height) / kPageSize;
+    return true;
+}
+
 TextureId GlesGraphicsDevice::createTexture(int width, int height, const uint8_t* rgba) {
+    const TextureId id = nextTexture_++;
     TextureEntry entry;
     bool opaque = rgba != nullptr;
     for (size_t i = 3; opaque && i < static_cast<size_t>(width) * height * 4; i += 4) opaque = rgba[i] == 255;
-    if (atlas_ && rgba && width <= kMaxPackedSide && height <= kMaxPackedSide && placeInPage(width, height, entry)) {
-        // The image inside a border of its own edge texels.
-        const int bw = width + 2, bh = height + 2;
-        std::vector<uint8_t> bordered(static_cast<size_t>(bw) * bh * 4);
-        for (int y = 0; y < bh; ++y) {
-            const int sy = std::clamp(y - 1, 0, height - 1);
-            for (int x = 0; x < bw; ++x) {
-                const int sx = std::clamp(x - 1, 0, width - 1);
-                std::memcpy(&bordered[(static_cast<size_t>(y) * bw + x) * 4],
-                            rgba + (static_cast<size_t>(sy) * width + sx) * 4, 4);
-            }
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, entry.gl);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, entry.slot.x, entry.slot.y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,
-                        bordered.data());
-        entry.u0 = static_cast<float>(entry.slot.x + 1) / kPageSize;
-        entry.v0 = static_cast<float>(entry.slot.y + 1) / kPageSize;
-        entry.du = static_cast<float>(width) / kPageSize;
-        entry.dv = static_cast<float>(height) / kPageSize;
-    } else {
+    const bool packable = atlas_ && rgba && width <= kMaxPackedSide && height <= kMaxPackedSide;
+    if (packable && frameNumber_ == 0) {
+        // A new page is 4 MB for the driver to clear, more than the first
+        // frame's few small images cost on their own: they join a page when
+        // the next frame begins.
+        entry.gl = makeGlTexture(width, height, rgba);
+        early_.push_back(EarlyTexture{id, width, height, withBorder(width, height, rgba)});
+    } else if (!packable || !packIntoPage(width, height, withBorder(width, height, rgba), entry)) {
         entry = TextureEntry{};
         entry.gl = makeGlTexture(width, height, rgba);
     }
     entry.opaque = opaque;
     checkErrors("createTexture");
-    const TextureId id = nextTexture_++;
     textures_[id] = entry;
     return id;
+}
+
+void GlesGraphicsDevice::packEarlyTextures() {
+    // In the order they were made: the page holds them as if they had gone there at once.
+    for (const EarlyTexture& early : early_) {
+        auto found = textures_.find(early.id);
+        if (found == textures_.end()) continue;
+        TextureEntry packed = found->second;
+        if (!packIntoPage(early.width, early.height, early.bordered, packed)) continue;
+        glDeleteTextures(1, &found->second.gl);
+        found->second = packed;
+    }
+    early_.clear();
+    checkErrors("moving textures into a page");
 }
 
 void GlesGraphicsDevice::releaseTexture(const TextureEntry& entry) {
@@ -306,6 +340,7 @@ void GlesGraphicsDevice::releaseTexture(const TextureEntry& entry) {
 void GlesGraphicsDevice::deleteTexture(TextureId id) {
     auto found = textures_.find(id);
     if (found == textures_.end()) return;
+    std::erase_if(early_, [id](const EarlyTexture& early) { return early.id == id; });
     // A draw recorded this frame may still sample it, and GL would hand the
     // name (or a new image the slot) to the next new texture.
     if (!draws_.empty())
@@ -328,6 +363,7 @@ void GlesGraphicsDevice::beginFrame(int pixelWidth, int pixelHeight, const Color
     // updates already ran beside the last frame's drawing.
     if (frameNumber_ > 0 && waitEachFrame_) glFinish();
     if (!plainTried_ && frameNumber_ > 0) makePlainProgram();
+    if (!early_.empty() && frameNumber_ > 0) packEarlyTextures();
     frameStartMs_ = nowMs();
     frameStartDraws_ = getDrawCounters().drawCalls;
     frameBinds_ = 0;

@@ -21,6 +21,9 @@
 // image inside a one-texel border copied from its edges so that filtering
 // samples as clamp-to-edge would; texture coordinates are moved into the
 // page as vertices are recorded. Ids handed out stay one per texture.
+// Until the first frame is shown, small images get textures of their own
+// (making a page would hold that frame up); they move into a page as the
+// second frame begins.
 #pragma once
 
 #include <cstdint>
@@ -131,6 +134,12 @@ private:
         std::vector<Slot> freeSlots;
         int nextY = 0;
     };
+    // A small image made before the first frame ended, kept for a page.
+    struct EarlyTexture {
+        TextureId id = 0;
+        int width = 0, height = 0;
+        std::vector<uint8_t> bordered;  // as packIntoPage wants it
+    };
     struct Staged {
         int components = 0;
         std::vector<float> data;
@@ -138,6 +147,8 @@ private:
 
     bool placeInPage(int w, int h, TextureEntry& entry);
     bool allocate(Page& page, int w, int h, Slot& slot);
+    bool packIntoPage(int width, int height, const std::vector<uint8_t>& bordered, TextureEntry& entry);
+    void packEarlyTextures();
     const TextureEntry* boundTexture() const;
     void releaseTexture(const TextureEntry& entry);
     void moveIntoPage(int firstVertex);
@@ -165,6 +176,7 @@ private:
     std::unordered_map<TextureId, TextureEntry> textures_;
     TextureId nextTexture_ = 1;
     std::vector<Page> pages_;
+    std::vector<EarlyTexture> early_;             // in the order they were made
     std::vector<TextureEntry> deferredReleases_;  // textures a recorded draw may still use
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     bool merging_ = true;
