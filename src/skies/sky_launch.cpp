@@ -92,7 +92,13 @@ engine::AppOption option(std::string name, engine::AppOption::Value value, std::
     o.value = value;
     o.valueName = std::move(valueName);
     o.help = std::move(help);
-    o.take = take;
+    // A refused option leaves no start asked for, also one an earlier option
+    // asked for: a page then starts on the home page, as without them.
+    o.take = [take](const std::string& value, std::string& error) {
+        if (take(value, error)) return true;
+        request() = SkyRequest{};
+        return false;
+    };
     // A link may open any of them; an installed page offers the named ones as shortcuts.
     o.fromPageAddress = true;
     o.shortcut = std::move(shortcut);

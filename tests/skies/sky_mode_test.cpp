@@ -270,11 +270,11 @@ TEST_F(SkyModeTest, ARefusedCodeOrDateOrASecondStartRefusesTheOptionInOneLine) {
         std::string error;
         EXPECT_FALSE(readOptions(args, error));
         EXPECT_EQ(error, line);
-        skies::forgetSkyRequest();
+        // A page starts without its refused options: none of them, also one
+        // taken before the refusal, says where.
+        engine::Scene* start = skies::startScene();
+        EXPECT_NE(test_support::findChild<HomePage>(start), nullptr);
     }
-    // Nothing asked for: the game starts on the home page.
-    launch({});
-    EXPECT_NE(find<HomePage>(), nullptr);
 }
 
 TEST(SkyShareText, CarriesTheSkysAddressOrTheWebLinkAndTheCode) {
