@@ -10,6 +10,7 @@ import { GamePage, solveLevelOne, spot1, waitForGame, withBrowser } from './game
 // Design units on a 360 x 640 page (320 x 569): spot 2 of the map as it opens.
 const spot2 = { x: 165, y: 183 };
 const fade = 75;  // frames: a 1 s fade through black and a little more
+const H = 569;  // the design height of that page
 
 test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async () => {
   await withBrowser(async ({ browser, url }) => {
