@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -105,7 +106,11 @@ using CompressBlocks = void (*)(uint32_t[8], const unsigned char*, std::size_t);
 
 CompressBlocks fastestCompress() {
 #ifdef SKY_SHA_INSTRUCTIONS
-    if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1")) return compressBlocksSha;
+    // Asked of CPUID itself: clang 14's __builtin_cpu_supports knows no "sha".
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool sse41 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1);
+    const bool sha = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA);
+    if (sse41 && sha) return compressBlocksSha;
 #endif
     return compressBlocksPortable;
 }
