@@ -35,11 +35,7 @@ constexpr int kMaxDragsPerLevel = 40;
 
 template <class T>
 T* findChild(engine::Node* parent) {
-    if (!parent) return nullptr;
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    }
-    return nullptr;
+    return parent ? parent->getChildOfType<T>() : nullptr;
 }
 
 engine::Vec2 worldCentre(engine::Node* node) {

@@ -11,11 +11,7 @@ namespace test_support {
 /// The first child of `parent` of type T, or null.
 template <class T>
 T* findChild(engine::Node* parent) {
-    if (!parent) return nullptr;
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    }
-    return nullptr;
+    return parent ? parent->getChildOfType<T>() : nullptr;
 }
 
 /// The first node of type T among the running scene's children, or null.

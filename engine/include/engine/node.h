@@ -102,6 +102,14 @@ public:
     void removeFromParent(bool cleanup = true);
     /// The first child (in drawing order) with this tag, or null.
     Node* getChildByTag(int tag) const;
+    /// The first child (in drawing order) that is a T, or null.
+    template <class T>
+    T* getChildOfType() const {
+        for (Node* child : getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
     /// Children in drawing order: by z-order, then order of adding.
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
