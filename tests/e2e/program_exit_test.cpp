@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -101,10 +102,23 @@ protected:
         }
     }
 
+    // A copy still running when a test stops (a failed check) is ended, not left to run on.
+    void TearDown() override {
+        for (const auto& [pid, files] : running_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
     pid_t start(const std::vector<std::string>& args, const RunAs& as = {}) {
-        const std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+        // Each copy its own output files: two copies may run at once.
+        const std::string stem = dir + "/run" + std::to_string(runs_++);
+        const std::string out = stem + ".out", err = stem + ".err";
         const pid_t pid = fork();
-        if (pid != 0) return pid;
+        if (pid != 0) {
+            if (pid > 0) running_[pid] = {out, err};
+            return pid;
+        }
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         dup2(outFd, 1);
@@ -132,9 +146,19 @@ protected:
         Outcome o;
         if (WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
         if (WIFSIGNALED(raw)) o.signal = WTERMSIG(raw);
-        o.out = readFile(dir + "/stdout.txt");
-        o.err = readFile(dir + "/stderr.txt");
+        const auto files = running_.extract(pid);
+        if (!files.empty()) {
+            o.out = readFile(files.mapped().first);
+            o.err = readFile(files.mapped().second);
+        }
         return o;
+    }
+
+    // Waits (at most a minute) for a started copy's store: the game runs, its signals are the shell's.
+    [[nodiscard]] static bool storeAppears(const std::string& data) {
+        for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return fs::exists(data + "/settings.sqlite");
     }
 
     Outcome run(const std::vector<std::string>& args, const RunAs& as = {}) { return wait(start(args, as)); }
@@ -153,6 +177,8 @@ protected:
     test_support::TempFolder folder{"", asRootOutOfNobodysReach() ? "/tmp/nolva-sky-test-temp" : ""};
     std::string dir = folder.path();
     std::string otherUserProgram = NOLVA_SKY_PROGRAM;
+    int runs_ = 0;
+    std::map<pid_t, std::pair<std::string, std::string>> running_;  // started, not waited for: its output files
 };
 
 TEST_F(ProgramExitTest, EveryRowOfTheTable) {
@@ -312,8 +338,7 @@ TEST_F(ProgramExitTest, AnotherCopyMeansStatusThreeAndNothingTouched) {
 TEST_F(ProgramExitTest, DeletingWhatIsInTheDataDirectoryLetsNoSecondCopyIn) {
     const std::string data = dir + "/data";
     const pid_t first = start({"--headless", "--frames", "100000000", "--data-dir", data});
-    for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(storeAppears(data));
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) fs::remove_all(entry.path());
     const Outcome second = run({"--headless", "--frames", "2", "--data-dir", data});
     EXPECT_EQ(second.status, 3) << second.err;
@@ -346,10 +371,7 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
         std::vector<std::string> args = row.args;
         args.insert(args.end(), {"--data-dir", data});
         const pid_t pid = start(args);
-        // The store exists once the game runs (the signals are the shell's by then).
-        for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(storeAppears(data));
         kill(pid, row.signal);
         const Outcome o = wait(pid);
         EXPECT_EQ(o.signal, 0) << o.err;
@@ -364,9 +386,12 @@ TEST_F(ProgramExitTest, AnInterruptIgnoredByWhoeverStartedItStaysIgnored) {
     RunAs as;
     as.interruptIgnored = true;
     const pid_t pid = start({"--headless", "--frames", "1000000", "--data-dir", data}, as);
-    for (int i = 0; i < 3000 && !fs::exists(data + "/settings.sqlite"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(storeAppears(data));
+    // The program kept the interrupt ignored (a handler of its own would have cleared the bit).
+    const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+    const size_t ignored = status.find("SigIgn:");
+    ASSERT_NE(ignored, std::string::npos);
+    EXPECT_TRUE(std::stoull(status.substr(ignored + 7), nullptr, 16) & (1ull << (SIGINT - 1)));
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the ignored interrupt ended the run";
