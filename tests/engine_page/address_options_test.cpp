@@ -59,6 +59,9 @@ TEST(AddressOptions, OnlyTheOptionsALinkMayAskForAreTaken) {
         {{"?%E0%A4%A"}, "its part \"%E0%A4%A\" is not well formed", {}},
         {{"sky=AB"}, "the sky code \"AB\" is not four letters", {}},
         {{"sky"}, "--sky", {}},  // a value is needed: the table's own message names the option
+        // A mistake after a good item: the good one is not taken either.
+        {{"sky=ABCD", "sky"}, "--sky needs a value", {}},
+        {{"sky=ABCD", "daily", "daily=2024-05-01", "sky"}, "--sky needs a value", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items.empty() ? "(none)" : c.items.front());

@@ -185,6 +185,9 @@ bool parseShellOptions(const std::vector<std::string>& args, const AppDescriptio
                        std::string& error) {
     options.dataDir = defaultDataDir(app.dataFolderName);
     const std::vector<OptionRow> table = optionTable(app);
+    // Every argument is read before any is applied: a mistake anywhere takes nothing (a game's option
+    // may keep what it was given).
+    std::vector<std::pair<const OptionRow*, std::string>> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const size_t eq = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
         const std::string name = args[i].substr(0, eq);
@@ -195,8 +198,10 @@ bool parseShellOptions(const std::vector<std::string>& args, const AppDescriptio
             return false;
         }
         if (!takeValue(*row, args, i, eq != std::string::npos, value, error)) return false;
-        if (!row->apply(options, value, error)) return false;
+        given.emplace_back(row, std::move(value));
     }
+    for (const auto& [row, value] : given)
+        if (!row->apply(options, value, error)) return false;
     return checkCombination(options, error);
 }
 
