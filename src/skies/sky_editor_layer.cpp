@@ -79,6 +79,10 @@ bool SkyEditorLayer::init(std::shared_ptr<SkyEditor> editor, SkyEditorHooks hook
     };
     events->addEventListenerWithSceneGraphPriority(touches, this);
     auto* keys = engine::EventListenerKeyboard::create();
+    // The undo chord acts when pressed: a Mac's browser sends no release for a key pressed with Cmd.
+    keys->onKeyPressed = [this](int keyCode) {
+        if (keyCode == kEditorKeyUndoChord) onTool(EditorTool::Undo);
+    };
     keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
     events->addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -178,8 +182,7 @@ void SkyEditorLayer::onKeyReleased(int keyCode) {
                 onTool(EditorTool::Delete);
             }
             return;
-        case kEditorKeyU:
-        case kEditorKeyUndoChord: onTool(EditorTool::Undo); return;
+        case kEditorKeyU: onTool(EditorTool::Undo); return;
         case kEditorKeyT: onTool(EditorTool::Test); return;
         default: return;
     }

@@ -44,7 +44,7 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    /// Back leaves; the others as editor_keys.h says.
+    /// Back leaves; the others as editor_keys.h says (the undo chord acts on its press).
     void onKeyReleased(int keyCode);
     /// A tool was tapped.
     void onTool(EditorTool tool);

@@ -1,5 +1,6 @@
 #include "key_table.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/event.h"
@@ -37,6 +38,22 @@ int keyCodeForName(std::string_view name, bool commandHeld) {
         if (sameName(row.name, name) && (!letter || row.command == commandHeld)) return row.code;
     }
     return KEY_NONE;
+}
+
+int HeldKeys::pressed(std::string_view name, bool commandHeld) {
+    const int code = keyCodeForName(name, commandHeld);
+    if (code == KEY_NONE) return code;
+    std::erase_if(held_, [&](const auto& key) { return sameName(key.first, name); });
+    held_.emplace_back(std::string(name), code);
+    return code;
+}
+
+int HeldKeys::released(std::string_view name, bool commandHeld) {
+    auto key = std::find_if(held_.begin(), held_.end(), [&](const auto& k) { return sameName(k.first, name); });
+    if (key == held_.end()) return keyCodeForName(name, commandHeld);
+    const int code = key->second;
+    held_.erase(key);
+    return code;
 }
 
 }  // namespace engine

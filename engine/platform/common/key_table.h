@@ -10,12 +10,28 @@
 //   Ctrl+Z, Cmd+Z                the undo chord
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 /// The engine's code (engine/event.h) for the key a platform calls `name`, with Ctrl or Cmd held down or not;
 /// KEY_NONE for a key the engine does not deliver (a letter with Ctrl or Cmd held is not the letter).
 int keyCodeForName(std::string_view name, bool commandHeld);
+
+/// The keys held down, so that a release delivers the code its press did: Ctrl let go before Z still
+/// releases the undo chord.
+class HeldKeys {
+public:
+    /// The code for a key going down (keyCodeForName), kept for its release.
+    int pressed(std::string_view name, bool commandHeld);
+    /// The code the key's press delivered, then forgotten; for a key pressed before the game saw it,
+    /// keyCodeForName as it is now.
+    int released(std::string_view name, bool commandHeld);
+
+private:
+    std::vector<std::pair<std::string, int>> held_;  // a platform's key name, the code delivered
+};
 
 }  // namespace engine

@@ -167,6 +167,8 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
         const int lost = skeleton.tearDown();
         if (status == 0) status = lost;
     } else {
+        // The store closes before the lock goes with backEnds: no second copy meets it open.
+        if (store.valid()) store.get().reset();
         dropPrefetchedImages();
     }
     // Not SDL_Quit: sound stays open until the process ends (see desktop_audio.h).

@@ -12,9 +12,7 @@ namespace engine {
 
 namespace {
 
-int keyCode(const SDL_KeyboardEvent& key) {
-    return keyCodeForName(SDL_GetKeyName(key.keysym.sym), (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0);
-}
+bool commandHeld(const SDL_KeyboardEvent& key) { return (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0; }
 
 }  // namespace
 
@@ -53,10 +51,14 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT) finger_.up(pixels(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
-            if (const int code = keyCode(e.key); code != KEY_NONE && !e.key.repeat) events->dispatchKeyPressed(code);
+            if (const int code = keys_.pressed(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key));
+                code != KEY_NONE && !e.key.repeat)
+                events->dispatchKeyPressed(code);
             break;
         case SDL_KEYUP:
-            if (const int code = keyCode(e.key); code != KEY_NONE) events->dispatchKeyReleased(code);
+            if (const int code = keys_.released(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key));
+                code != KEY_NONE)
+                events->dispatchKeyReleased(code);
             break;
         default: break;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "key_table.h"
 #include "pointer_input.h"
 
 union SDL_Event;
@@ -30,6 +31,7 @@ private:
     void handleWindowEvent(uint8_t event);
     SdlView& view_;
     PointerInput finger_;
+    HeldKeys keys_;
     bool quit_ = false;
     bool backgrounded_ = false;
 };

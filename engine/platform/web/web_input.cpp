@@ -17,6 +17,7 @@ const PixelRatio* gRatio = nullptr;
 PointerInput gFinger;
 Vec2 gLastAt;  // where the finger was last, for taking it away
 bool gHeld = false;
+HeldKeys gKeys;
 
 // The listeners on the window; a press counts only on the canvas itself.
 // JavaScript inside: the C++ layout would break it.
@@ -51,7 +52,8 @@ EM_JS(void, js_input_player_active, (), { Module.playerActive = true; });
 // clang-format on
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-    const int code = keyCodeForName(e->key, e->ctrlKey || e->metaKey);
+    const bool command = e->ctrlKey || e->metaKey;
+    const int code = type == EMSCRIPTEN_EVENT_KEYDOWN ? gKeys.pressed(e->key, command) : gKeys.released(e->key, command);
     if (code == KEY_NONE) return EM_FALSE;
     js_input_player_active();
     if (gHeld) return EM_TRUE;
