@@ -11,6 +11,10 @@ constexpr std::string_view kHelpText =
 
 std::string withLink(std::string_view text) { return std::string(text) + " " + webLink(); }
 
+std::string pageAddress(std::string_view page, std::string_view code) {
+    return std::string(page) + "#sky=" + std::string(code);
+}
+
 }  // namespace
 
 std::string resultShareText() { return withLink(kResultText); }
@@ -19,13 +23,13 @@ std::string helpShareText() { return withLink(kHelpText); }
 
 std::string skyAddress(std::string_view code) {
     const std::string_view page = webPage();
-    return page.empty() ? "" : std::string(page) + "#sky=" + std::string(code);
+    return page.empty() ? "" : pageAddress(page, code);
 }
 
 std::string skyShareText(std::string_view code) { return skyShareText(code, webPage(), webLink()); }
 
 std::string skyShareText(std::string_view code, std::string_view page, std::string_view link) {
     const std::string text(kResultText);
-    if (!page.empty()) return text + " " + std::string(page) + "#sky=" + std::string(code);
+    if (!page.empty()) return text + " " + pageAddress(page, code);
     return text + " " + std::string(link) + " " + std::string(code);
 }

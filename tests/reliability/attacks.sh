@@ -477,7 +477,7 @@ further_early_signal() {
 for BUILD in "$@"; do
     BUILD=$(cd "$BUILD" && pwd)
     PROG=$BUILD/nolva_sky
-    LABEL=$(basename "$(dirname "$(dirname "$BUILD")")")
+    LABEL=$(basename "$(dirname "$(dirname "$BUILD")")")-$(basename "$BUILD")  # checkout-preset
     W=$ROOT/$LABEL  # each build's attacks in a folder of their own
     mkdir -p "$W"
     chmod 755 "$W"
