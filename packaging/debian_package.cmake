@@ -50,8 +50,9 @@ install(DIRECTORY ${src}/icons/hicolor/ DESTINATION share/icons/hicolor)
 set(tools ${src}/release_notes.py ${src}/templates.py ${src}/usage_files.py)
 add_custom_command(OUTPUT ${gen}/${SKY_NAME}.6.gz
   COMMAND ${SKY_PYTHON} -B ${src}/usage_files.py manpage $<TARGET_FILE:nolva_sky> ${src}/nolva-sky.6.in
-          ${changelog} ${PROJECT_VERSION} ${gen}/${SKY_NAME}.6.gz HOMEPAGE=${SKY_WEB_LINK}
-  DEPENDS nolva_sky ${src}/nolva-sky.6.in ${changelog} ${tools}
+          ${changelog} ${src}/description.txt ${PROJECT_VERSION} ${gen}/${SKY_NAME}.6.gz
+          SUMMARY=${SKY_SUMMARY} HOMEPAGE=${SKY_WEB_LINK}
+  DEPENDS nolva_sky ${src}/nolva-sky.6.in ${src}/description.txt ${changelog} ${tools}
   COMMENT "Manual page from nolva_sky --help" VERBATIM)
 add_custom_command(OUTPUT ${gen}/${SKY_NAME}.desktop
   COMMAND ${SKY_PYTHON} -B ${src}/usage_files.py desktop $<TARGET_FILE:nolva_sky> ${src}/nolva-sky.desktop.in

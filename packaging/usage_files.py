@@ -2,9 +2,10 @@
 """Package files made from the program's own usage text (--help), so they
 never drift from it: the manual page's options, and the desktop entry's
 actions (an action naming an option the program lacks is left out, so the
-menu never offers a start that fails).
+menu never offers a start that fails). The manual's description is the
+package's (description.txt), like the metainfo's.
 
-  usage_files.py manpage PROGRAM TEMPLATE CHANGELOG VERSION OUT.gz [KEY=VALUE...]
+  usage_files.py manpage PROGRAM TEMPLATE CHANGELOG DESCRIPTION VERSION OUT.gz [KEY=VALUE...]
   usage_files.py desktop PROGRAM TEMPLATE OUT [KEY=VALUE...]
 """
 import os
@@ -50,10 +51,18 @@ def option_items(rows):
     return "\n".join(items)
 
 
-def manpage(program, template, changelog, version, out, values):
+def description_roff(paragraphs):
+    """Paragraphs as roff, one sentence a line (roff's sentence spacing), .PP between."""
+    return "\n.PP\n".join("\n".join(roff(s) for s in re.split(r"(?<=[.!?]) +", p)) for p in paragraphs)
+
+
+def manpage(program, template, changelog, description, version, out, values):
     newest = release_notes.checked_entries(changelog, version)[0]
     values = {key: roff(value) for key, value in values.items()}
-    values.update(VERSION=roff(version), DATE=newest.date.isoformat(), OPTIONS=option_items(usage(program)))
+    if "SUMMARY" in values:  # the NAME line's whatis text, lower case as man pages have it
+        values["SUMMARY"] = values["SUMMARY"][:1].lower() + values["SUMMARY"][1:]
+    values.update(VERSION=roff(version), DATE=newest.date.isoformat(), OPTIONS=option_items(usage(program)),
+                  DESCRIPTION=description_roff(release_notes.read_paragraphs(description)))
     with open(template, encoding="utf-8") as f:
         release_notes.write_gzip(out, templates.fill(f.read(), values, template))
 
@@ -84,8 +93,8 @@ def desktop(program, template, out, values):
 
 
 def main(argv):
-    if len(argv) >= 7 and argv[1] == "manpage":
-        manpage(*argv[2:7], templates.values_from(argv[7:]))
+    if len(argv) >= 8 and argv[1] == "manpage":
+        manpage(*argv[2:8], templates.values_from(argv[8:]))
     elif len(argv) >= 5 and argv[1] == "desktop":
         desktop(*argv[2:5], templates.values_from(argv[5:]))
     else:
