@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/home_page.h"
 #include "engine/file_utils.h"
 
 namespace {
-
-const std::vector<std::string> kEffects = {
-    "sfx_win_star_1.mp3",        "sfx_win_star_2.mp3",        "sfx_win_star_3.mp3", "sfx_game_bule_light_1.mp3",
-    "sfx_game_bule_light_2.mp3", "sfx_game_bule_light_3.mp3", "sfx_game_done.mp3",  "sfx_game_yellow_light.mp3",
-    "sfx_map_unlock.mp3",        "sfx_map_warn.mp3",          "sfx_over_gem.mp3",
-};
 
 void checkFiles(benchmark::State& state, const std::vector<std::string>& names) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -34,7 +29,10 @@ BENCHMARK_CAPTURE(BM_CheckAsset, home_logo, std::string("home_logo.png"))->Unit(
 BENCHMARK_CAPTURE(BM_CheckAsset, font, std::string("Designosaur-Regular.otf"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CheckAsset, music, std::string("background.mp3"))->Unit(benchmark::kMicrosecond);
 
-void BM_CheckEffects(benchmark::State& state) { checkFiles(state, kEffects); }
+void BM_CheckEffects(benchmark::State& state) {
+    const auto effects = HomePage::preloadEffects();
+    checkFiles(state, std::vector<std::string>(effects.begin(), effects.end()));
+}
 BENCHMARK(BM_CheckEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -51,6 +51,8 @@ void preload() {
 
 }  // namespace
 
+std::span<const char* const> HomePage::preloadEffects() { return kPreloadEffects; }
+
 void HomePage::setUpUnseen() {
     UserData::getInstance()->playBgMusic(1);
     if (firstInit) return;

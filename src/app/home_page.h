@@ -3,6 +3,8 @@
 // starts the analytics service and preloads the most used assets.
 #pragma once
 
+#include <span>
+
 #include "engine/layer.h"
 
 namespace engine {
@@ -28,6 +30,8 @@ public:
     /// Forgets that loading has completed, as a new process would: for the
     /// test support that starts the game more than once in one process.
     static void resetFirstInit() { firstInit = false; }
+    /// The sound effects the first visit preloads (file names), for the benchmarks that time that.
+    static std::span<const char* const> preloadEffects();
 
     /// Starts the analytics service (first visit only).
     void initSDKs();
