@@ -135,8 +135,7 @@ def check_validators(root, deb):
     check(result.returncode == 0, "lintian reports no error")
 
 
-def check_web(archive, root, work):
-    version = project_version()
+def check_web(archive, root, work, version):
     top = f"{NAME}-web-{version}"
     names = run("tar", "--list", "--file", archive).stdout.split()
     check(all(n.rstrip("/") == top or n.startswith(top + "/") for n in names) and f"{top}/index.html" in names,
@@ -155,12 +154,16 @@ def check_web(archive, root, work):
 
 def main():
     dist = Path(sys.argv[1] if len(sys.argv) > 1 else TREE / "dist").resolve()
+    debs, archives = sorted(dist.glob(f"{NAME}_*.deb")), sorted(dist.glob(f"{NAME}-web-*.tar.gz"))
+    if not check(len(debs) == 1 and len(archives) == 1,
+                 f"one {NAME}_*.deb and one {NAME}-web-*.tar.gz in {dist}: {[p.name for p in debs + archives]}"):
+        return 1
+    deb, archive = debs[0], archives[0]
+    # The names the packaging gives, with the project's version.
     version = project_version()
     arch = run("dpkg", "--print-architecture").stdout.strip()
-    deb = dist / f"{NAME}_{version}_{arch}.deb"
-    archive = dist / f"{NAME}-web-{version}.tar.gz"
-    if not check(deb.is_file() and archive.is_file(), f"{deb.name} and {archive.name} in {dist}"):
-        return 1
+    check(deb.name == f"{NAME}_{version}_{arch}.deb", f"{deb.name} is named {NAME}_{version}_{arch}.deb")
+    check(archive.name == f"{NAME}-web-{version}.tar.gz", f"{archive.name} is named {NAME}-web-{version}.tar.gz")
     with tempfile.TemporaryDirectory(prefix="package-check-") as temp:
         work = Path(temp)
         root = work / "root"
@@ -171,7 +174,7 @@ def main():
         check_play(root, work)
         check_documents(root, work)
         check_validators(root, deb)
-        check_web(archive, root, work)
+        check_web(archive, root, work, version)
     print(f"{len(failures)} failed" if failures else "all package checks passed")
     return 1 if failures else 0
 
