@@ -8,6 +8,5 @@ add_custom_target(web_archive
           --transform=s,^page,${SKY_WEB_ARCHIVE}, -C ${CMAKE_BINARY_DIR} page
   COMMENT "Archiving the page folder as ${SKY_WEB_ARCHIVE}.tar.gz"
   VERBATIM)
-# Whatever the page's folder builds into the page goes in first.
-get_property(page_targets DIRECTORY ${CMAKE_SOURCE_DIR}/src/web PROPERTY BUILDSYSTEM_TARGETS)
-add_dependencies(web_archive ${page_targets})
+# The page folder first: nolva's rule waits for the code and the page facts.
+add_dependencies(web_archive nolva)
