@@ -26,10 +26,11 @@ async function fetched(game, path) {
 }
 
 test('the manifest, its icons and the favicon load, and the page is installable', async () => {
-  const server = await servePage();
-  const profile = mkdtempSync(join(tmpdir(), 'nolva-profile-'));
-  const context = await launchProfile(profile, smallPhone);  // a private window is never installable
+  let server, profile, context;
   try {
+    server = await servePage();
+    profile = mkdtempSync(join(tmpdir(), 'nolva-profile-'));
+    context = await launchProfile(profile, smallPhone);  // a private window is never installable
     const game = await GamePage.open(context, server.url);
     await waitForGame(game, 30);
     const manifestPath = await game.page.getAttribute('link[rel=manifest]', 'href');
@@ -64,9 +65,9 @@ test('the manifest, its icons and the favicon load, and the page is installable'
     assert.deepEqual(installabilityErrors.map(e => e.errorId), []);
     assert.deepEqual(game.errors, []);
   } finally {
-    await context.close();
-    await server.close();
-    rmSync(profile, { recursive: true, force: true });
+    await context?.close();
+    await server?.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
   }
 });
 
@@ -93,10 +94,11 @@ test('the browser is asked once to keep the storage, once there is progress', as
 });
 
 test('over a network address the page is no secure context: it plays, nothing is kept or installed', async () => {
-  const server = await servePage();
-  // A name for 127.0.0.1 that is not "localhost": the page is an insecure one, as over --lan.
-  const browser = await launchBrowser(['--host-resolver-rules=MAP phone.test 127.0.0.1']);
+  let server, browser;
   try {
+    server = await servePage();
+    // A name for 127.0.0.1 that is not "localhost": the page is an insecure one, as over --lan.
+    browser = await launchBrowser(['--host-resolver-rules=MAP phone.test 127.0.0.1']);
     const context = await browser.newContext(smallPhone);
     const game = await GamePage.open(context, `http://phone.test:${server.port}/`);
     await waitForGame(game, 60);
@@ -109,7 +111,7 @@ test('over a network address the page is no secure context: it plays, nothing is
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);
   } finally {
-    await browser.close();
-    await server.close();
+    await browser?.close();
+    await server?.close();
   }
 });

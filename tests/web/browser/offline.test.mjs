@@ -28,9 +28,10 @@ async function until(game, check) {
 }
 
 test('with its server gone, the page starts from what the first visit kept and plays level 1', async () => {
-  let server = await servePage();
-  const browser = await launchBrowser();
+  let server, browser;
   try {
+    server = await servePage();
+    browser = await launchBrowser();
     const context = await browser.newContext(smallPhone);
     let game = await GamePage.open(context, server.url);
     await waitForGame(game, 30);
@@ -52,8 +53,8 @@ test('with its server gone, the page starts from what the first visit kept and p
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);
   } finally {
-    await browser.close();
-    await server.close();
+    await browser?.close();
+    await server?.close();
   }
 });
 
@@ -66,14 +67,15 @@ function nextVersion(out) {
 }
 
 test('a new version is fetched in the background and taken on the next visit', async () => {
-  const scratch = mkdtempSync(join(tmpdir(), 'nolva-next-'));
-  const next = join(scratch, 'page');
-  nextVersion(next);
-  let server = await servePage();
-  const browser = await launchBrowser();
   const version = game => game.page.evaluate(() => page.version);
   const caches = game => game.page.evaluate(() => window.caches.keys());
+  let scratch, server, browser;
   try {
+    scratch = mkdtempSync(join(tmpdir(), 'nolva-next-'));
+    const next = join(scratch, 'page');
+    nextVersion(next);
+    server = await servePage();
+    browser = await launchBrowser();
     const context = await browser.newContext(smallPhone);
     let game = await GamePage.open(context, server.url);
     await waitForGame(game, 10);
@@ -100,8 +102,8 @@ test('a new version is fetched in the background and taken on the next visit', a
     assert.match((await caches(game))[0], /^nolva-sky-9\.9\.9-next-[0-9a-f]{12}$/);
     assert.deepEqual(game.errors, []);
   } finally {
-    await browser.close();
-    await server.close();
-    rmSync(scratch, { recursive: true, force: true });
+    await browser?.close();
+    await server?.close();
+    if (scratch) rmSync(scratch, { recursive: true, force: true });
   }
 });
