@@ -19,13 +19,15 @@ async function keptForNextVisits(game) {
   await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
 }
 
-// Waits until `check` (run in the page, may return a promise) is true.
-async function until(game, check) {
-  for (let tries = 0; !(await game.page.evaluate(check)); ++tries) {
-    if (tries > 600) throw new Error(`never true: ${check}`);
-    await game.page.waitForTimeout(100);
-  }
+// Keeps this page's service worker registration in the page as `kept`: its
+// workers and their states are live, for until() to watch.
+async function watchRegistration(game) {
+  const found = await game.page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => !!(window.kept = r)));
+  assert.ok(found, 'a service worker is registered');
 }
+
+// Waits until `check` (run in the page) is true.
+const until = (game, check) => game.page.waitForFunction(check, null, { timeout: 60_000, polling: 100 });
 
 test('with its server gone, the page starts from what the first visit kept and plays level 1', async () => {
   let server, browser;
@@ -58,12 +60,13 @@ test('with its server gone, the page starts from what the first visit kept and p
   }
 });
 
-// The page of this build again, made by the same tool under another version.
+// The page of this build again, made by the same tool under another version;
+// served raw, as nothing is gained compressing what crosses no network.
 function nextVersion(out) {
   const parts = join(pageDir, '..', 'page_parts');
   execFileSync('python3', [join(source, 'src/web/make_page.py'), '--facts', join(parts, 'page_facts.json'),
     '--js', join(parts, 'nolva.js'), '--wasm', join(parts, 'nolva.wasm'), '--assets', join(source, 'assets'),
-    '--icons', join(source, 'packaging/icons/web'), '--version', '9.9.9-next', '--out', out]);
+    '--icons', join(source, 'packaging/icons/web'), '--version', '9.9.9-next', '--uncompressed', '--out', out]);
 }
 
 test('a new version is fetched in the background and taken on the next visit', async () => {
@@ -89,7 +92,8 @@ test('a new version is fetched in the background and taken on the next visit', a
     game = await GamePage.open(context, server.url);
     await waitForGame(game, 10);
     assert.equal(await version(game), first);
-    await until(game, () => navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting)));
+    await watchRegistration(game);
+    await until(game, () => !!kept.waiting);
     assert.equal(await version(game), first, 'a running page never switches');
     await game.page.close();
 
@@ -98,8 +102,11 @@ test('a new version is fetched in the background and taken on the next visit', a
     await waitForGame(game, 10);
     assert.equal(await version(game), '9.9.9-next');
     await keptForNextVisits(game);
-    await until(game, () => window.caches.keys().then(names => names.length === 1));
-    assert.match((await caches(game))[0], /^nolva-sky-9\.9\.9-next-[0-9a-f]{12}$/);
+    await watchRegistration(game);
+    await until(game, () => kept.active && kept.active.state === 'activated');  // the old cache dropped on the way
+    const names = await caches(game);
+    assert.equal(names.length, 1, names.join(', '));
+    assert.match(names[0], /^nolva-sky-9\.9\.9-next-[0-9a-f]{12}$/);
     assert.deepEqual(game.errors, []);
   } finally {
     await browser?.close();
