@@ -209,6 +209,21 @@ export function levelOne(H) {
            doneButton: { x: 160, y: H - 25 } };
 }
 
+/// Frames of a fade through black between screens: 1 s and a little more.
+export const fade = 75;
+
+/// Opens level 1 from the home page (with `fromMap`: from the map) and waits out the fade into it.
+export async function openLevelOne(game, { fromMap = false } = {}) {
+  if (!fromMap) {
+    await game.tap(160, 300);  // the home page: a touch opens the map
+    await game.waitFrames(fade);
+  }
+  const mark = game.lines.length;
+  await game.tap(spot1.x, spot1.y);
+  await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+  await game.waitFrames(fade);
+}
+
 /// Solves level 1 for 3 stars with two finger drags and presses done (the
 /// level is shown); `screenshot` names a shot of the linked rings.
 export async function solveLevelOne(game, { screenshot = '' } = {}) {

@@ -9,8 +9,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { GamePage, launchBrowser, launchProfile, pageDir, smallPhone, servePage, solveLevelOne, spot1, waitForGame,
-         withBrowser } from './game_page.mjs';
+import { GamePage, launchBrowser, launchProfile, openLevelOne, pageDir, smallPhone, servePage, solveLevelOne,
+         waitForGame, withBrowser } from './game_page.mjs';
 import { decodePng } from './png.mjs';
 
 const facts = JSON.parse(readFileSync(join(pageDir, '..', 'page_parts', 'page_facts.json'), 'utf8'));
@@ -81,11 +81,7 @@ test('the browser is asked once to keep the storage, once there is progress', as
     });
     const game = await GamePage.open(context, url);
     await waitForGame(game, 60);
-    await game.tap(160, 300);
-    await game.waitFrames(75);
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/);
-    await game.waitFrames(75);
+    await openLevelOne(game);
     assert.equal(await game.page.evaluate(() => persistAsked), 0, 'no progress yet');
     await solveLevelOne(game);  // saves its stars
     await game.waitFrames(5);
@@ -103,10 +99,7 @@ test('over a network address the page is no secure context: it plays, nothing is
     const game = await GamePage.open(context, `http://phone.test:${server.port}/`);
     await waitForGame(game, 60);
     assert.equal(await game.page.evaluate(() => window.isSecureContext), false);
-    await game.tap(160, 300);
-    await game.waitFrames(75);
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/);
+    await openLevelOne(game);
     assert.equal(await game.page.evaluate(() => 'serviceWorker' in navigator), false);
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);

@@ -7,9 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, phone, smallPhone, spot1, throttle, waitForGame, withBrowser } from './game_page.mjs';
-
-const fade = 75;  // frames: a 1 s fade through black and a little more
+import { GamePage, fade, openLevelOne, phone, smallPhone, spot1, throttle, waitForGame, withBrowser } from './game_page.mjs';
 
 test('a cold load on a slow phone network: a bar of bytes, then the first frame after under 400 KB', async () => {
   await withBrowser(async ({ browser, url }) => {
@@ -119,11 +117,7 @@ test('a blocked nolva.wasm and a blocked late stage each say so, and try again w
     await game.page.unroute(levels);
     await game.page.click('#message button');
     await game.page.waitForFunction(() => Module.stages.every(stage => stage.there), null, { timeout: 60_000 });
-    await game.tap(160, 300);
-    await game.waitFrames(fade);
-    const mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    await openLevelOne(game);
     assert.deepEqual(game.errors, []);
   });
 });

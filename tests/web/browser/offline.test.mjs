@@ -9,9 +9,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { GamePage, launchBrowser, pageDir, smallPhone, servePage, solveLevelOne, spot1, waitForGame } from './game_page.mjs';
+import { GamePage, launchBrowser, openLevelOne, pageDir, smallPhone, servePage, solveLevelOne, waitForGame } from './game_page.mjs';
 
-const fade = 75;  // frames: a 1 s fade through black and a little more
 const source = new URL('../../../', import.meta.url).pathname;
 
 // Waits until this visit's service worker is active: the whole game is kept.
@@ -44,12 +43,7 @@ test('with its server gone, the page starts from what the first visit kept and p
     game = await GamePage.open(context, server.url);
     await waitForGame(game, 30);
     await game.screenshot('offline_start.png');
-    await game.tap(160, 300);
-    await game.waitFrames(fade);
-    const mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
-    await game.waitFrames(fade);
+    await openLevelOne(game);
     await solveLevelOne(game);
     assert.equal(await game.stored('levelStar1'), '3');
     assert.deepEqual(game.errors, []);
