@@ -175,7 +175,14 @@
   }
 
   // --- the game ---------------------------------------------------------------
-  const stopped = () => showMessage(`${page.title} stopped with an error.`, () => location.reload());
+  // Whatever stops the game (an abort, an uncaught error, a rejection, code
+  // that will not start) ends here: the message alone, and a fresh start.
+  function stopped(reason) {
+    const what = reason && (reason.reason || reason.error || reason);
+    if (what) console.error(`${page.title} stopped: ${what.message || what}`);
+    $('loading').hidden = true;
+    showMessage(`${page.title} stopped with an error.`, () => location.reload());
+  }
   window.Module = {
     canvas: $('canvas'),
     print: text => console.log(text),
@@ -190,10 +197,10 @@
       firstStage.then(data => {
         writeStage(page.stages[0], data);
         Module.removeRunDependency('first stage');
-      });
+      }).catch(stopped);
     }],
     instantiateWasm(imports, done) {
-      wasm.then(module => WebAssembly.instantiate(module, imports).then(instance => done(instance, module)));
+      wasm.then(async module => done(await WebAssembly.instantiate(module, imports), module)).catch(stopped);
       return {};
     },
     locateFile: path => new URL(path, location.href).href,
@@ -204,10 +211,11 @@
     },
     onFirstFrame() {
       $('loading').hidden = true;
-      everything.then(keepForNextVisits);
+      everything.then(whole => whole && keepForNextVisits());
     },
   };
   window.addEventListener('error', stopped);
+  window.addEventListener('unhandledrejection', stopped);
 
   // All three at once: the code compiles while it arrives.
   const wasm = download(page.code.wasm, response => WebAssembly.compileStreaming(response), 'application/wasm');
@@ -226,15 +234,18 @@
   let before = Promise.all([wasm, firstStage, code]);
   for (let i = 1; i < page.stages.length; ++i) {
     const stage = page.stages[i];
-    later.push(before.then(() => bytes(stage)).then(async data => {
+    const arrived = before.then(() => bytes(stage)).then(async data => {
       await fsIsReady;
       writeStage(stage, data);
       if (Module.onStageArrived) Module.onStageArrived(i);
       if (holding) showHold();
-    }));
+    });
+    arrived.catch(stopped);
+    later.push(arrived);
     before = nearly(stage)[0];
   }
-  const everything = Promise.all([wasm, firstStage, code].concat(later));
+  // False when a stage failed (it has said so): nothing is kept then.
+  const everything = Promise.all([wasm, firstStage, code].concat(later)).then(() => true, () => false);
 
   // A service worker keeps this version for the next visits (where the page
   // is a secure context); a newer one is fetched in the background and used

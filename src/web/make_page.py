@@ -13,7 +13,8 @@ Output, a folder any static host can serve as it is:
   favicon.ico
   nolva.<hash>.js, nolva.<hash>.wasm, <stage>.<hash>.pack, <icon>.<hash>.png
 and beside each file a .gz (and, with Debian's brotli, a .br) copy where
-that is smaller. Names with a hash never change content: a host may keep
+that is smaller (none with --uncompressed: a page served once on this
+machine, where compressing costs more than it saves). Names with a hash never change content: a host may keep
 them for a year; the four others must be revalidated on every visit.
 
 Every run on the same inputs writes the same bytes.
@@ -50,13 +51,14 @@ def slug(name):
 
 
 class Page:
-    def __init__(self, out, brotli):
+    def __init__(self, out, brotli, compress=True):
         self.out = out
         self.brotli = brotli
+        self.compress = compress
         self.files = {}  # name -> (bytes, [(extension, compressed bytes)])
 
     def add(self, name, data):
-        self.files[name] = (data, compressed(data, self.brotli))
+        self.files[name] = (data, compressed(data, self.brotli) if self.compress else [])
         return name
 
     def add_hashed(self, stem, ext, data):
@@ -137,12 +139,13 @@ def main():
     ap.add_argument("--icons", required=True, help="the folder of the web icons (packaging/icons/web)")
     ap.add_argument("--version", help="the version to show, when not the facts' (a test's second version)")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--uncompressed", action="store_true", help="no .gz or .br copies (a test's page)")
     args = ap.parse_args()
 
     with open(args.facts) as f:
         facts = json.load(f)
     version = args.version or facts["version"]
-    page = Page(args.out, shutil.which("brotli"))
+    page = Page(args.out, shutil.which("brotli"), compress=not args.uncompressed)
 
     code = {"js": page.item("nolva", ".js", read(args.js)), "wasm": page.item("nolva", ".wasm", read(args.wasm))}
     stages = []

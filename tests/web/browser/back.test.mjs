@@ -5,21 +5,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, smallPhone, spot1, waitForGame, withBrowser } from './game_page.mjs';
-
-const fade = 75;  // frames: a 1 s fade through black and a little more
+import { GamePage, fade, openLevelOne, smallPhone, waitForGame, withBrowser } from './game_page.mjs';
 
 async function back(game) {
   await game.page.goBack();
   await game.waitFrames(2);
-}
-
-// Opens level 1 from the map (the map is shown).
-async function openLevelOne(game) {
-  const mark = game.lines.length;
-  await game.tap(spot1.x, spot1.y);
-  await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
-  await game.waitFrames(fade);
 }
 
 test('back is the back key, the page stays until the game has closed', async () => {
@@ -34,19 +24,19 @@ test('back is the back key, the page stays until the game has closed', async () 
     await game.tap(160, 300);  // the first touch: the page keeps its entry from now on
     await game.waitFrames(fade);
     assert.equal(await game.page.evaluate(() => history.length), entries + 1);
-    await openLevelOne(game);
+    await openLevelOne(game, { fromMap: true });
 
     await back(game);  // level -> map
     await game.waitFrames(fade);
     assert.equal(await game.page.evaluate(() => history.length), entries + 1, 'the entry is back');
-    await openLevelOne(game);  // so this was the map
+    await openLevelOne(game, { fromMap: true });  // so this was the map
 
     // During the fade to the map the game takes no key; the entry is kept all the same.
     await back(game);
     await back(game);
     await game.waitFrames(fade);
     assert.equal(await game.page.evaluate(() => history.state && history.state.backEntry), true);
-    await openLevelOne(game);  // one back reached the game: the map
+    await openLevelOne(game, { fromMap: true });  // one back reached the game: the map
 
     await back(game);  // level -> map
     await game.waitFrames(fade);

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
-import { GamePage, screenshotDir, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, fade, screenshotDir, waitForGame, withBrowser } from './game_page.mjs';
 
 // Design units on a 360 x 640 page (320 x 569); the sky in level units,
 // through the game's conversion: x' = x / 2, y' = H / 2 - (y - 392) / 2.
@@ -24,9 +24,8 @@ const hidden = [level(170, 410), level(270, 510), level(370, 510)];
 const tool = name => ({ x: 20 + 40 * ['ring', 'link', 'star', 'hidden', 'delete', 'undo', 'test', 'share'].indexOf(name), y: H - 26 });
 const doneButton = { x: 160, y: H - 25 };
 const resultNext = { x: 160, y: H / 2 };
-const fade = 75;  // frames: a 1 s fade through black and a little more
-
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true };
+// A phone's screen at two device pixels to a CSS pixel, touch.
+const phoneAt2x = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true };
 
 // Drags the rings of a play home, last first (an earlier ring wins a touch
 // within its reach), presses done and waits for the result.
@@ -41,7 +40,7 @@ async function solve(game, from) {
 
 test('a sky made in the editor by touch is shared by its code and won in a fresh page', async () => {
   await withBrowser(async ({ browser, url }) => {
-    const maker = await browser.newContext(phone);
+    const maker = await browser.newContext(phoneAt2x);
     await maker.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
     const game = await GamePage.open(maker, url, { fragment: 'editor' });
     await game.waitForLine(/starting in the sky editor/, { maxFrames: 600 });
@@ -87,7 +86,7 @@ test('a sky made in the editor by touch is shared by its code and won in a fresh
     assert.deepEqual(game.errors, []);
 
     // A friend's phone: a browser of its own, the link opened.
-    const friend = await browser.newContext(phone);
+    const friend = await browser.newContext(phoneAt2x);
     const opened = await GamePage.open(friend, url, { fragment: `sky=${code}` });
     await opened.waitForLine(/starting in the sky /, { maxFrames: 600 });
     await opened.waitForLine(/GameLayer::initLevelLayer/);

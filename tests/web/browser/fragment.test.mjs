@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, openLevelOne, waitForGame, withBrowser } from './game_page.mjs';
 
 test('#autoplay and #frames=3 are refused in the page, the game plays without them', async () => {
   await withBrowser(async ({ browser, url }) => {
@@ -22,10 +22,7 @@ test('#autoplay and #frames=3 are refused in the page, the game plays without th
       assert.equal(game.lines.some(line => /GameLayer::initLevelLayer/.test(line)), false, 'nobody plays');
       await game.page.click('#notice button');
       assert.equal(await game.page.isHidden('#notice'), true);
-      await game.tap(160, 300);  // the home page takes touches as ever
-      await game.waitFrames(75);
-      await game.tap(150, 89);  // spot 1
-      await game.waitForLine(/GameLayer::initLevelLayer/);
+      await openLevelOne(game);  // the home page and the map take touches as ever
       assert.deepEqual(game.errors, []);
       await game.page.close();
     }

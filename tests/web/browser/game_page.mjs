@@ -16,12 +16,16 @@ const serveScript = new URL('../../../scripts/serve_web.py', import.meta.url).pa
 
 /// Serves `dir` (the page folder) with the game's own server (scripts/serve_web.py)
 /// on 127.0.0.1, a free port or `port`; returns { url, port, close, said } (`said`:
-/// what it wrote to stderr so far).
+/// what it wrote to stderr so far). Once it serves it keeps node running only
+/// while close() waits for it, and it ends with node in any case.
 export async function servePage(dir = pageDir, { port = 0 } = {}) {
   const server = spawn('python3', [serveScript, '--port', String(port), dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const kill = () => server.kill();
+  process.once('exit', kill);  // a test that throws before close() leaves no server behind
   let said = '';
   server.stderr.on('data', chunk => { said += chunk; process.stderr.write(chunk); });
   const exited = new Promise(resolve => server.once('exit', resolve));
+  exited.then(() => process.off('exit', kill));
   const url = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', chunk => {
@@ -31,18 +35,25 @@ export async function servePage(dir = pageDir, { port = 0 } = {}) {
     });
     exited.then(code => reject(new Error(`the page's server ended (${code}): ${text}`)));
   });
-  return { url, port: Number(new URL(url).port), close: () => { server.kill(); return exited; }, said: () => said };
+  for (const handle of [server, server.stdout, server.stderr]) handle.unref();
+  const close = () => {
+    server.ref();  // node waits for its end
+    server.kill();
+    return exited;
+  };
+  return { url, port: Number(new URL(url).port), close, said: () => said };
 }
 
 /// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.
 export async function withBrowser(body) {
-  const server = await servePage();
-  const browser = await launchBrowser();
+  let server, browser;
   try {
+    server = await servePage();
+    browser = await launchBrowser();
     await body({ browser, url: server.url });
   } finally {
-    await browser.close();
-    await server.close();
+    await browser?.close();
+    await server?.close();
   }
 }
 
@@ -196,6 +207,21 @@ export function levelOne(H) {
   const at = (x, y) => ({ x: x / 2, y: H / 2 - (y - 392) / 2 });
   return { rings: [at(183.9, 354.25), at(202.6, 623.35)], answers: [at(143, 703), at(550, 169)],
            doneButton: { x: 160, y: H - 25 } };
+}
+
+/// Frames of a fade through black between screens: 1 s and a little more.
+export const fade = 75;
+
+/// Opens level 1 from the home page (with `fromMap`: from the map) and waits out the fade into it.
+export async function openLevelOne(game, { fromMap = false } = {}) {
+  if (!fromMap) {
+    await game.tap(160, 300);  // the home page: a touch opens the map
+    await game.waitFrames(fade);
+  }
+  const mark = game.lines.length;
+  await game.tap(spot1.x, spot1.y);
+  await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+  await game.waitFrames(fade);
 }
 
 /// Solves level 1 for 3 stars with two finger drags and presses done (the

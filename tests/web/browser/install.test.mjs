@@ -9,8 +9,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { GamePage, launchBrowser, launchProfile, pageDir, smallPhone, servePage, solveLevelOne, spot1, waitForGame,
-         withBrowser } from './game_page.mjs';
+import { GamePage, launchBrowser, launchProfile, openLevelOne, pageDir, smallPhone, servePage, solveLevelOne,
+         waitForGame, withBrowser } from './game_page.mjs';
 import { decodePng } from './png.mjs';
 
 const facts = JSON.parse(readFileSync(join(pageDir, '..', 'page_parts', 'page_facts.json'), 'utf8'));
@@ -26,10 +26,11 @@ async function fetched(game, path) {
 }
 
 test('the manifest, its icons and the favicon load, and the page is installable', async () => {
-  const server = await servePage();
-  const profile = mkdtempSync(join(tmpdir(), 'nolva-profile-'));
-  const context = await launchProfile(profile, smallPhone);  // a private window is never installable
+  let server, profile, context;
   try {
+    server = await servePage();
+    profile = mkdtempSync(join(tmpdir(), 'nolva-profile-'));
+    context = await launchProfile(profile, smallPhone);  // a private window is never installable
     const game = await GamePage.open(context, server.url);
     await waitForGame(game, 30);
     const manifestPath = await game.page.getAttribute('link[rel=manifest]', 'href');
@@ -64,9 +65,9 @@ test('the manifest, its icons and the favicon load, and the page is installable'
     assert.deepEqual(installabilityErrors.map(e => e.errorId), []);
     assert.deepEqual(game.errors, []);
   } finally {
-    await context.close();
-    await server.close();
-    rmSync(profile, { recursive: true, force: true });
+    await context?.close();
+    await server?.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
   }
 });
 
@@ -80,11 +81,7 @@ test('the browser is asked once to keep the storage, once there is progress', as
     });
     const game = await GamePage.open(context, url);
     await waitForGame(game, 60);
-    await game.tap(160, 300);
-    await game.waitFrames(75);
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/);
-    await game.waitFrames(75);
+    await openLevelOne(game);
     assert.equal(await game.page.evaluate(() => persistAsked), 0, 'no progress yet');
     await solveLevelOne(game);  // saves its stars
     await game.waitFrames(5);
@@ -93,23 +90,21 @@ test('the browser is asked once to keep the storage, once there is progress', as
 });
 
 test('over a network address the page is no secure context: it plays, nothing is kept or installed', async () => {
-  const server = await servePage();
-  // A name for 127.0.0.1 that is not "localhost": the page is an insecure one, as over --lan.
-  const browser = await launchBrowser(['--host-resolver-rules=MAP phone.test 127.0.0.1']);
+  let server, browser;
   try {
+    server = await servePage();
+    // A name for 127.0.0.1 that is not "localhost": the page is an insecure one, as over --lan.
+    browser = await launchBrowser(['--host-resolver-rules=MAP phone.test 127.0.0.1']);
     const context = await browser.newContext(smallPhone);
     const game = await GamePage.open(context, `http://phone.test:${server.port}/`);
     await waitForGame(game, 60);
     assert.equal(await game.page.evaluate(() => window.isSecureContext), false);
-    await game.tap(160, 300);
-    await game.waitFrames(75);
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/);
+    await openLevelOne(game);
     assert.equal(await game.page.evaluate(() => 'serviceWorker' in navigator), false);
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);
   } finally {
-    await browser.close();
-    await server.close();
+    await browser?.close();
+    await server?.close();
   }
 });

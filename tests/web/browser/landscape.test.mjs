@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, browserFrames, phone, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, browserFrames, fade, phone, waitForGame, withBrowser } from './game_page.mjs';
 import { meanBrightness } from './png.mjs';
 
 test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
@@ -23,9 +23,9 @@ test('a 1280 x 720 page shows the 3:4 portrait view between bars', async () => {
     // A click on a bar is dropped: the home page stays (its touch would open the map).
     const mark = game.lines.length;
     await game.page.mouse.click(100, 360);
-    await game.waitFrames(75);
+    await game.waitFrames(fade);
     await game.page.mouse.click(640, 360);  // now a real touch of the home page
-    await game.waitFrames(75);
+    await game.waitFrames(fade);
     await game.page.mouse.click(...Object.values(await game.toPage(150, 38 * 427 / 480 + 44)));
     await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
 

@@ -3,13 +3,11 @@
 // first stage alone (the bytes before it are counted); a screen whose files
 // are still coming is held under the page's overlay, the running screen
 // going on beneath, and built once they arrive; a failed download, early or
-// late, says so and tries again when asked.
+// late, says so and tries again when asked, as does code that will not start.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, phone, smallPhone, spot1, throttle, waitForGame, withBrowser } from './game_page.mjs';
-
-const fade = 75;  // frames: a 1 s fade through black and a little more
+import { GamePage, fade, openLevelOne, phone, smallPhone, spot1, throttle, waitForGame, withBrowser } from './game_page.mjs';
 
 test('a cold load on a slow phone network: a bar of bytes, then the first frame after under 400 KB', async () => {
   await withBrowser(async ({ browser, url }) => {
@@ -119,11 +117,31 @@ test('a blocked nolva.wasm and a blocked late stage each say so, and try again w
     await game.page.unroute(levels);
     await game.page.click('#message button');
     await game.page.waitForFunction(() => Module.stages.every(stage => stage.there), null, { timeout: 60_000 });
-    await game.tap(160, 300);
-    await game.waitFrames(fade);
-    const mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    await openLevelOne(game);
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('code that will not start says the game stopped, and starts on the button', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext(smallPhone);
+    // The first start's instantiate is refused; the one after the button goes through.
+    await context.addInitScript(() => {
+      if (sessionStorage.getItem('refused')) return;
+      sessionStorage.setItem('refused', '1');
+      WebAssembly.instantiate = () => Promise.reject(new Error('instantiate refused'));
+    });
+    const game = new GamePage(await context.newPage());
+    await game.page.goto(url + '?log=debug');
+    await game.page.waitForSelector('#message', { state: 'visible', timeout: 60_000 });
+    assert.match(await game.page.textContent('#message p'), /Nolva Game stopped with an error/);
+    assert.equal(await game.page.isVisible('#message button'), true, 'a way to try again');
+    assert.equal(await game.page.isHidden('#loading'), true, 'not over a full bar');
+    assert.equal(await game.frames(), 0);
+    assert.ok(game.problems.some(line => /instantiate refused/.test(line)), 'the reason is in the console');
+    await game.page.click('#message button');
+    await waitForGame(game, 30);
+    assert.equal(await game.page.isHidden('#message'), true);
     assert.deepEqual(game.errors, []);
   });
 });

@@ -9,9 +9,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { GamePage, launchBrowser, pageDir, smallPhone, servePage, solveLevelOne, spot1, waitForGame } from './game_page.mjs';
+import { GamePage, launchBrowser, openLevelOne, pageDir, smallPhone, servePage, solveLevelOne, waitForGame } from './game_page.mjs';
 
-const fade = 75;  // frames: a 1 s fade through black and a little more
 const source = new URL('../../../', import.meta.url).pathname;
 
 // Waits until this visit's service worker is active: the whole game is kept.
@@ -19,18 +18,21 @@ async function keptForNextVisits(game) {
   await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
 }
 
-// Waits until `check` (run in the page, may return a promise) is true.
-async function until(game, check) {
-  for (let tries = 0; !(await game.page.evaluate(check)); ++tries) {
-    if (tries > 600) throw new Error(`never true: ${check}`);
-    await game.page.waitForTimeout(100);
-  }
+// Keeps this page's service worker registration in the page as `kept`: its
+// workers and their states are live, for until() to watch.
+async function watchRegistration(game) {
+  const found = await game.page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => !!(window.kept = r)));
+  assert.ok(found, 'a service worker is registered');
 }
 
+// Waits until `check` (run in the page) is true.
+const until = (game, check) => game.page.waitForFunction(check, null, { timeout: 60_000, polling: 100 });
+
 test('with its server gone, the page starts from what the first visit kept and plays level 1', async () => {
-  let server = await servePage();
-  const browser = await launchBrowser();
+  let server, browser;
   try {
+    server = await servePage();
+    browser = await launchBrowser();
     const context = await browser.newContext(smallPhone);
     let game = await GamePage.open(context, server.url);
     await waitForGame(game, 30);
@@ -41,39 +43,36 @@ test('with its server gone, the page starts from what the first visit kept and p
     game = await GamePage.open(context, server.url);
     await waitForGame(game, 30);
     await game.screenshot('offline_start.png');
-    await game.tap(160, 300);
-    await game.waitFrames(fade);
-    const mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
-    await game.waitFrames(fade);
+    await openLevelOne(game);
     await solveLevelOne(game);
     assert.equal(await game.stored('levelStar1'), '3');
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);
   } finally {
-    await browser.close();
-    await server.close();
+    await browser?.close();
+    await server?.close();
   }
 });
 
-// The page of this build again, made by the same tool under another version.
+// The page of this build again, made by the same tool under another version;
+// served raw, as nothing is gained compressing what crosses no network.
 function nextVersion(out) {
   const parts = join(pageDir, '..', 'page_parts');
   execFileSync('python3', [join(source, 'src/web/make_page.py'), '--facts', join(parts, 'page_facts.json'),
     '--js', join(parts, 'nolva.js'), '--wasm', join(parts, 'nolva.wasm'), '--assets', join(source, 'assets'),
-    '--icons', join(source, 'packaging/icons/web'), '--version', '9.9.9-next', '--out', out]);
+    '--icons', join(source, 'packaging/icons/web'), '--version', '9.9.9-next', '--uncompressed', '--out', out]);
 }
 
 test('a new version is fetched in the background and taken on the next visit', async () => {
-  const scratch = mkdtempSync(join(tmpdir(), 'nolva-next-'));
-  const next = join(scratch, 'page');
-  nextVersion(next);
-  let server = await servePage();
-  const browser = await launchBrowser();
   const version = game => game.page.evaluate(() => page.version);
   const caches = game => game.page.evaluate(() => window.caches.keys());
+  let scratch, server, browser;
   try {
+    scratch = mkdtempSync(join(tmpdir(), 'nolva-next-'));
+    const next = join(scratch, 'page');
+    nextVersion(next);
+    server = await servePage();
+    browser = await launchBrowser();
     const context = await browser.newContext(smallPhone);
     let game = await GamePage.open(context, server.url);
     await waitForGame(game, 10);
@@ -87,7 +86,8 @@ test('a new version is fetched in the background and taken on the next visit', a
     game = await GamePage.open(context, server.url);
     await waitForGame(game, 10);
     assert.equal(await version(game), first);
-    await until(game, () => navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting)));
+    await watchRegistration(game);
+    await until(game, () => !!kept.waiting);
     assert.equal(await version(game), first, 'a running page never switches');
     await game.page.close();
 
@@ -96,12 +96,15 @@ test('a new version is fetched in the background and taken on the next visit', a
     await waitForGame(game, 10);
     assert.equal(await version(game), '9.9.9-next');
     await keptForNextVisits(game);
-    await until(game, () => window.caches.keys().then(names => names.length === 1));
-    assert.match((await caches(game))[0], /^nolva-sky-9\.9\.9-next-[0-9a-f]{12}$/);
+    await watchRegistration(game);
+    await until(game, () => kept.active && kept.active.state === 'activated');  // the old cache dropped on the way
+    const names = await caches(game);
+    assert.equal(names.length, 1, names.join(', '));
+    assert.match(names[0], /^nolva-sky-9\.9\.9-next-[0-9a-f]{12}$/);
     assert.deepEqual(game.errors, []);
   } finally {
-    await browser.close();
-    await server.close();
-    rmSync(scratch, { recursive: true, force: true });
+    await browser?.close();
+    await server?.close();
+    if (scratch) rmSync(scratch, { recursive: true, force: true });
   }
 });

@@ -5,11 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, solveLevelOne, spot1, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, fade, openLevelOne, solveLevelOne, waitForGame, withBrowser } from './game_page.mjs';
 
 // Design units on a 360 x 640 page (320 x 569): spot 2 of the map as it opens.
 const spot2 = { x: 165, y: 183 };
-const fade = 75;  // frames: a 1 s fade through black and a little more
 const H = 569;  // the design height of that page
 
 test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async () => {
@@ -27,10 +26,7 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
     await game.waitFrames(30);
     assert.equal(game.lines.slice(mark).find(l => /GameLayer::initLevelLayer/.test(l)), undefined, 'spot 2 is locked');
 
-    mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
-    await game.waitFrames(fade);
+    await openLevelOne(game, { fromMap: true });
 
     await solveLevelOne(game, { screenshot: 'level1_linked.png' });
     await game.waitFrames(36 + fade + 60);  // closing animation, fade, the stars land
@@ -75,11 +71,7 @@ test('spot 1 played to 3 stars by touch, kept over a reload, back keys', async (
     await game.waitFrames(fade);
     await game.key('Escape');
     await game.waitFrames(fade);
-    await game.tap(160, 300);
-    await game.waitFrames(fade);
-    mark = game.lines.length;
-    await game.tap(spot1.x, spot1.y);
-    await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
+    await openLevelOne(game);
     assert.equal(await game.stored('levelStar1'), '3', 'nothing was lost on the way');
     assert.deepEqual(game.glErrors(), []);
     assert.deepEqual(game.errors, []);

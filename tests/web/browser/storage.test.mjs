@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { GamePage, waitForGame, withBrowser } from './game_page.mjs';
+import { GamePage, fade, waitForGame, withBrowser } from './game_page.mjs';
 
 const spot2 = { x: 165, y: 183 };  // on a 360 x 640 page, the map as it opens
 
@@ -19,7 +19,7 @@ async function openWithStored(context, url, values) {
   const game = await GamePage.open(context, url);
   await waitForGame(game, 60);
   await game.tap(160, 300);
-  await game.waitFrames(75);
+  await game.waitFrames(fade);
   return game;
 }
 
@@ -49,7 +49,7 @@ test('a browser that refuses to save: one error line, the game plays on', async 
     const game = await GamePage.open(context, url);
     await waitForGame(game, 60);
     await game.tap(160, 300);  // the map repairs the unlock mark: a refused write
-    await game.waitFrames(75);
+    await game.waitFrames(fade);
     const mark = game.lines.length;
     await game.tap(150, 89);  // spot 1 still opens
     await game.waitForLine(/GameLayer::initLevelLayer/, { from: mark });
