@@ -17,7 +17,8 @@ EM_JS(int, js_audio_init, (), {
     if (!Context) return 0;
     const a = { ctx: new Context(), buffers: new Map(), waiting: new Map(), music: null, nextId: 1 };
     Module.webAudio = a;
-    const resume = () => { if (a.ctx.state !== 'running') a.ctx.resume(); };
+    // A refused resume leaves the game silent until the next gesture, never stopped.
+    const resume = () => { if (a.ctx.state !== 'running') a.ctx.resume().catch(() => {}); };
     for (const type of ['pointerdown', 'touchend', 'keydown'])
         window.addEventListener(type, resume, { capture: true });
     a.load = (path, then) => {
