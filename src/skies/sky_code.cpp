@@ -6,8 +6,7 @@
 namespace skies {
 
 void SkyLevel::readInto(LevelTables& tables, int level, const engine::Size& win) const {
-    tables.readAnswer(level, answer, win);
-    tables.readDefinition(level, definition, win);
+    tables.readLevel(level, definition, answer, win);
 }
 
 SkyDecoding decodeSkyCode(std::string_view code) {
