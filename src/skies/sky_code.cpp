@@ -39,6 +39,7 @@ SkyEncoding encodeSkyCode(const levelgen::LevelDraft& level) {
     }
     out.ok = true;
     out.code = code;
+    out.level = decoded.level;
     return out;
 }
 
