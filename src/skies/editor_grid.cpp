@@ -35,10 +35,4 @@ engine::Vec2 intoSky(const engine::Vec2& p) {
             stepInto(p.y, levelgen::kSkyMinY, levelgen::kSkyMaxY)};
 }
 
-engine::Vec2 screenToLevel(const engine::Vec2& p, const engine::Size& win) {
-    // x' = x / 2 + (W - 320) / 2 and y' = (H - y / 2) - 44 + (480 - H) / 2, solved for x and y.
-    return {(p.x - (win.width - 320.0f) / 2.0f) * 2.0f,
-            (win.height - 44.0f + (480.0f - win.height) / 2.0f - p.y) * 2.0f};
-}
-
 }  // namespace skies
