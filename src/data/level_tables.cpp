@@ -37,6 +37,12 @@ void LevelTables::readAnswer(int level, const std::string& text, const engine::S
     });
 }
 
+void LevelTables::readLevel(int level, const std::string& definition, const std::string& answer,
+                            const engine::Size& win) {
+    readAnswer(level, answer, win);
+    readDefinition(level, definition, win);
+}
+
 void LevelTables::addStar(int level, const engine::Vec2& p) { ballLightMap[level].push_back(p); }
 
 void LevelTables::addRing(int level, int index, const engine::Vec2& p) {

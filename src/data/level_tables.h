@@ -16,6 +16,8 @@ public:
     void readDefinition(int level, const std::string& text, const engine::Size& win);
     /// Reads an answer string's ring group into the answer rings of `level`.
     void readAnswer(int level, const std::string& text, const engine::Size& win);
+    /// Reads a whole level: the answer first, so that the answer rings get the definition's links too.
+    void readLevel(int level, const std::string& definition, const std::string& answer, const engine::Size& win);
 
     /// Appends a star (design units).
     void addStar(int level, const engine::Vec2& p);

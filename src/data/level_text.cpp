@@ -4,6 +4,10 @@
 
 namespace {
 
+// Levels are laid out for a 320 x 480 window, level y = 0 lying 44 design units below its top; other windows centre
+// that layout. A level unit is half a design unit.
+constexpr float kLevelWindowWidth = 320.0f, kLevelWindowHeight = 480.0f, kLevelTopBar = 44.0f;
+
 void eraseLeading(std::string& s, char c) {
     const size_t start = s.find_first_not_of(c);
     s.erase(0, start == std::string::npos ? s.size() : start);
@@ -63,5 +67,12 @@ engine::Vec2 readLevelElement(const std::string& chunk) {
 }
 
 engine::Vec2 levelToScreen(const engine::Vec2& p, const engine::Size& win) {
-    return {p.x / 2.0f + (win.width - 320.0f) / 2.0f, (win.height - p.y / 2.0f) - 44.0f + (480.0f - win.height) / 2.0f};
+    return {p.x / 2.0f + (win.width - kLevelWindowWidth) / 2.0f,
+            (win.height - p.y / 2.0f) - kLevelTopBar + (kLevelWindowHeight - win.height) / 2.0f};
+}
+
+engine::Vec2 screenToLevel(const engine::Vec2& p, const engine::Size& win) {
+    // levelToScreen solved for x and y.
+    return {(p.x - (win.width - kLevelWindowWidth) / 2.0f) * 2.0f,
+            (win.height - kLevelTopBar + (kLevelWindowHeight - win.height) / 2.0f - p.y) * 2.0f};
 }

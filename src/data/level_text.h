@@ -28,3 +28,5 @@ engine::Vec2 readLevelElement(const std::string& chunk);
 
 /// Level units (x right, y down, 640 wide) to design units for a window of `win` design units.
 engine::Vec2 levelToScreen(const engine::Vec2& p, const engine::Size& win);
+/// Design units of a `win` window to level units: the inverse of levelToScreen, for where a finger points.
+engine::Vec2 screenToLevel(const engine::Vec2& p, const engine::Size& win);

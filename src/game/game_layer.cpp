@@ -19,10 +19,9 @@
 #include "game/dashed_link.h"
 #include "game/game_function.h"
 #include "game/game_scene.h"
+#include "game/piece_look.h"
 
 namespace {
-
-constexpr uint8_t kRingRestOpacity = 169;
 
 const char* const kFont = "Designosaur-Regular.otf";
 const char* const kSpot1Hint = "Drag the ring to link all stars.";
@@ -145,7 +144,7 @@ void GameLayer::loadLevel() {
 void GameLayer::addRings() {
     for (const SBallMove& ring : rings_) {
         engine::Sprite* sprite = engine::Sprite::create("game_hand.png");
-        sprite->setOpacity(kRingRestOpacity);
+        sprite->setOpacity(piece_look::kRingRestOpacity);
         sprite->setTag(ring.id);
         sprite->setPosition(ring.position);
         playLayer_->addChild(sprite, 1);
@@ -203,7 +202,7 @@ engine::Sprite* GameLayer::addStarSprite(const engine::Vec2& p, const char* off,
 void GameLayer::addStars() {
     for (const engine::Vec2& p : stars_) {
         engine::Sprite* star = addStarSprite(p, "game_dot_off.png", "game_dot_on.png", "game_starlight_bule_1.png");
-        star->setScale(0.7f);
+        star->setScale(piece_look::kStarScale);
         starSprites_.emplace_back(star);
     }
 }
@@ -272,7 +271,7 @@ void GameLayer::onTouchEnded(engine::Touch*) {
         glow->runAction(engine::FadeOut::create(0.2f));
     }
     draggedRing_->stopAllActions();
-    draggedRing_->runAction(engine::FadeTo::create(0.4f, kRingRestOpacity));
+    draggedRing_->runAction(engine::FadeTo::create(0.4f, piece_look::kRingRestOpacity));
 }
 
 void GameLayer::hintStep(float dt) {
@@ -465,9 +464,9 @@ void GameLayer::withdrawDone() {
 void GameLayer::ShowDotAction(engine::Sprite* star) {
     if (engine::Node* lit = star->getChildByTag(kLitTag)) {
         lit->stopAllActions();
-        lit->setOpacity(196);
-        lit->runAction(
-            engine::Sequence::create({engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 1.4f)}));
+        lit->setOpacity(piece_look::kLitOpacity);
+        lit->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, piece_look::kLitDotScale)}));
     }
     if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
         glow->stopAllActions();
@@ -493,14 +492,15 @@ void GameLayer::HideDotAction(engine::Sprite* star) {
 void GameLayer::ShowStarAction(engine::Sprite* star) {
     if (engine::Node* lit = star->getChildByTag(kLitTag)) {
         lit->stopAllActions();
-        lit->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::FadeTo::create(0.2f, 196)}));
+        lit->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::FadeTo::create(0.2f, piece_look::kLitOpacity)}));
     }
     if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
         glow->stopAllActions();
         glow->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.1f), engine::FadeTo::create(0.3f, 128), engine::FadeOut::create(0.3f)}));
     }
-    star->setOpacity(128);
+    star->setOpacity(piece_look::kFoundHiddenOpacity);
 }
 
 void GameLayer::HideStarAction(engine::Sprite* star) {

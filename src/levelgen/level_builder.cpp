@@ -40,9 +40,7 @@ double segmentDistance(P p, P a, P b) {
     return dist(p, a + ab * t);
 }
 
-double round05(double v) { return std::round(v * 20.0) / 20.0; }
-
-P rounded(P p) { return {round05(p.x), round05(p.y)}; }
+P rounded(P p) { return {onDraftStep(p.x), onDraftStep(p.y)}; }
 
 engine::Vec2 toVec(P p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 

@@ -3,6 +3,7 @@
 // and what the editor makes. Text and draft convert both ways, exactly.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,16 @@
 #include "engine/math.h"
 
 namespace levelgen {
+
+/// Steps of a draft's grid per level unit: positions lie on multiples of 0.05.
+inline constexpr int kDraftStepsPerUnit = 20;
+/// The whole number of steps nearest to `v` (level units), ties away from zero.
+inline double nearestDraftStep(double v) { return std::round(v * kDraftStepsPerUnit); }
+/// Level units of a whole number of steps: a division, so a step reads as the nearest double to its decimal, as the
+/// level text's parser reads "x.yz".
+inline double draftStepUnits(double steps) { return steps / kDraftStepsPerUnit; }
+/// `v` (level units) on the nearest step.
+inline double onDraftStep(double v) { return draftStepUnits(nearestDraftStep(v)); }
 
 /// One level; level units, on steps of 0.05 (two fractional digits at most, as the catalogue writes them).
 struct LevelDraft {

@@ -6,6 +6,7 @@
 #include "data/level_tables.h"
 #include "data/level_text.h"
 #include "data/link_test.h"
+#include "levelgen/draft_tables.h"
 #include "levelgen/level_writer.h"
 #include "levelgen/rng.h"
 
@@ -47,9 +48,7 @@ bool inSky(const engine::Vec2& p) { return p.x >= kSkyMinX && p.x <= kSkyMaxX &&
 bool geometryFromText(const std::string& definition, const std::string& answer, float width, float height,
                       LevelGeometry& out) {
     LevelTables tables;
-    const engine::Size win(width, height);
-    tables.readAnswer(1, answer, win);
-    tables.readDefinition(1, definition, win);
+    tables.readLevel(1, definition, answer, engine::Size(width, height));
     out.stars = tables.stars(1);
     out.rings = tables.rings(1);
     out.hidden = tables.hiddenStars(1);
@@ -61,19 +60,7 @@ bool geometryFromText(const std::string& definition, const std::string& answer, 
 }
 
 LevelGeometry geometryFromDraft(const LevelDraft& draft, float width, float height) {
-    // In the parser's order: the answer rings first, so links reach them too.
-    LevelTables tables;
-    const engine::Size win(width, height);
-    for (size_t k = 0; k < draft.answer.size(); ++k) {
-        tables.addAnswerRing(1, static_cast<int>(k), levelToScreen(draft.answer[k], win));
-    }
-    for (const engine::Vec2& p : draft.stars) tables.addStar(1, levelToScreen(p, win));
-    for (size_t k = 0; k < draft.starts.size(); ++k) {
-        tables.addRing(1, static_cast<int>(k), levelToScreen(draft.starts[k], win));
-    }
-    for (const engine::Vec2& p : draft.hidden) tables.addHiddenStar(1, levelToScreen(p, win));
-    for (const auto& [a, b] : draft.links)
-        tables.addLink(1, engine::Vec2(static_cast<float>(a), static_cast<float>(b)));
+    const LevelTables tables = tablesFromDraft(draft, 1, engine::Size(width, height));
     return {tables.stars(1), tables.rings(1), tables.hiddenStars(1), tables.answerRings(1)};
 }
 

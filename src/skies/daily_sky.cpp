@@ -6,7 +6,6 @@
 #include "levelgen/level_builder.h"
 #include "levelgen/shape_plan.h"
 #include "levelgen/shape_table.h"
-#include "skies/sky_code.h"
 
 namespace skies {
 
@@ -47,7 +46,7 @@ DailySky dailySky(const CivilDate& date) {
         if (!encoded.ok) continue;
         out.ok = true;
         out.code = encoded.code;
-        out.draft = draft;
+        out.level = encoded.level;
         return out;
     }
     out.reason = "no sky could be made for " + formatCivilDate(date);

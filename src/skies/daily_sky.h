@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "levelgen/level_draft.h"
 #include "skies/civil_date.h"
+#include "skies/sky_code.h"
 
 namespace skies {
 
@@ -23,10 +23,10 @@ int dailyShapeLevel(const CivilDate& date);
 /// One day's sky.
 struct DailySky {
     bool ok = false;
-    int shapeLevel = 0;          // the catalogue level whose planned shape it has
-    std::string code;            // its sky code (sky_code.h)
-    levelgen::LevelDraft draft;  // the same level in level units
-    std::string reason;          // when not ok: one line
+    int shapeLevel = 0;  // the catalogue level whose planned shape it has
+    std::string code;    // its sky code
+    SkyLevel level;      // the sky that code decodes to, ready to play
+    std::string reason;  // when not ok: one line
 };
 
 /// The sky of `date`; refused with a reason for a date that does not exist.

@@ -5,15 +5,13 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "game/dashed_link.h"
+#include "game/piece_look.h"
 #include "levelgen/level_rules.h"
 
 namespace skies {
 
 namespace {
 
-// As the play field shows them: rings half seen at rest, stars at 0.7.
-constexpr uint8_t kRingRestOpacity = 169;
-constexpr float kStarScale = 0.7f;
 constexpr int kRingZ = 1;
 
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
@@ -34,22 +32,24 @@ engine::Sprite* pieceSprite(PieceKind kind, bool lit, bool chosen) {
     switch (kind) {
         case PieceKind::Ring: {
             engine::Sprite* ring = engine::Sprite::create("game_hand.png");
-            ring->setOpacity(chosen ? 255 : kRingRestOpacity);
+            ring->setOpacity(chosen ? 255 : piece_look::kRingRestOpacity);
             if (chosen) childAtCentre(ring, "game_hand_on.png", 255);
             return ring;
         }
         case PieceKind::Star: {
             engine::Sprite* star = engine::Sprite::create("game_dot_off.png");
-            star->setScale(kStarScale);
+            star->setScale(piece_look::kStarScale);
             star->setOpacity(lit ? 0 : 255);
-            if (lit) childAtCentre(star, "game_dot_on.png", 196)->setScale(1.4f);
+            if (lit) {
+                childAtCentre(star, "game_dot_on.png", piece_look::kLitOpacity)->setScale(piece_look::kLitDotScale);
+            }
             if (chosen) childAtCentre(star, "game_starlight_bule_1.png", 160, true);
             return star;
         }
         case PieceKind::Hidden: {
             engine::Sprite* star = engine::Sprite::create("game_star_off.png");
-            star->setOpacity(lit ? 128 : 255);
-            if (lit) childAtCentre(star, "game_star_on.png", 196);
+            star->setOpacity(lit ? piece_look::kFoundHiddenOpacity : 255);
+            if (lit) childAtCentre(star, "game_star_on.png", piece_look::kLitOpacity);
             if (chosen) childAtCentre(star, "game_starlight_yellow_1.png", 160, true);
             return star;
         }

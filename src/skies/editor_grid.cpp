@@ -3,29 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "levelgen/level_draft.h"
 #include "levelgen/level_rules.h"
-#include "skies/sky_code_format.h"
 
 namespace skies {
 
 namespace {
 
-constexpr double kSteps = kSkyCodeStepsPerUnit;
+constexpr double kSteps = levelgen::kDraftStepsPerUnit;
 
-// Divided as the parser reads "x.yz" (the nearest double, then float).
-float fromSteps(double steps) { return static_cast<float>(steps / kSteps); }
+float fromSteps(double steps) { return static_cast<float>(levelgen::draftStepUnits(steps)); }
 
 // The bounds are on the step, so clamping whole steps stays inside them.
 float stepInto(float value, double low, double high) {
-    const double steps = std::round(static_cast<double>(value) * kSteps);
+    const double steps = levelgen::nearestDraftStep(value);
     return fromSteps(std::clamp(steps, std::ceil(low * kSteps), std::floor(high * kSteps)));
 }
 
 }  // namespace
 
 engine::Vec2 onGrid(const engine::Vec2& p) {
-    return {fromSteps(std::round(static_cast<double>(p.x) * kSteps)),
-            fromSteps(std::round(static_cast<double>(p.y) * kSteps))};
+    return {fromSteps(levelgen::nearestDraftStep(p.x)), fromSteps(levelgen::nearestDraftStep(p.y))};
 }
 
 bool isOnGrid(const engine::Vec2& p) { return onGrid(p) == p; }
@@ -33,12 +31,6 @@ bool isOnGrid(const engine::Vec2& p) { return onGrid(p) == p; }
 engine::Vec2 intoSky(const engine::Vec2& p) {
     return {stepInto(p.x, levelgen::kSkyMinX, levelgen::kSkyMaxX),
             stepInto(p.y, levelgen::kSkyMinY, levelgen::kSkyMaxY)};
-}
-
-engine::Vec2 screenToLevel(const engine::Vec2& p, const engine::Size& win) {
-    // x' = x / 2 + (W - 320) / 2 and y' = (H - y / 2) - 44 + (480 - H) / 2, solved for x and y.
-    return {(p.x - (win.width - 320.0f) / 2.0f) * 2.0f,
-            (win.height - 44.0f + (480.0f - win.height) / 2.0f - p.y) * 2.0f};
 }
 
 }  // namespace skies

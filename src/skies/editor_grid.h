@@ -1,7 +1,7 @@
 // Where the editor may put a piece: level units on the sky code's step
 // (0.05, so a draft prints and reads back exactly and its code holds it
-// unchanged), inside the sky the level rules allow, and the way between the
-// editor's screen and those units.
+// unchanged) and inside the sky the level rules allow. The way between the
+// editor's screen and those units is data/level_text.h's.
 #pragma once
 
 #include "engine/math.h"
@@ -15,7 +15,5 @@ bool isOnGrid(const engine::Vec2& p);
 /// `p` on the nearest step inside the sky's bounds (levelgen::kSkyMinX and the rest): a piece taken past an edge
 /// stops at it.
 engine::Vec2 intoSky(const engine::Vec2& p);
-/// A point of a `win` window in design units, in level units: the inverse of levelToScreen (data/level_text.h).
-engine::Vec2 screenToLevel(const engine::Vec2& p, const engine::Size& win);
 
 }  // namespace skies

@@ -20,9 +20,6 @@ namespace skies {
 enum class EditorTool { Ring, Link, Star, Hidden, Delete, Undo, Test, Share };
 inline constexpr int kEditorToolCount = 8;
 
-/// Whether a tool sets what a touch on the sky does, rather than acting at once.
-inline bool isModeTool(EditorTool tool) { return tool <= EditorTool::Delete; }
-
 class EditorToolBar : public engine::Node {
 public:
     /// A bar across the top of the window; `pressed` hears every tap on a tool (autoreleased, or null).

@@ -6,8 +6,7 @@
 namespace skies {
 
 void SkyLevel::readInto(LevelTables& tables, int level, const engine::Size& win) const {
-    tables.readAnswer(level, answer, win);
-    tables.readDefinition(level, definition, win);
+    tables.readLevel(level, definition, answer, win);
 }
 
 SkyDecoding decodeSkyCode(std::string_view code) {
@@ -40,6 +39,7 @@ SkyEncoding encodeSkyCode(const levelgen::LevelDraft& level) {
     }
     out.ok = true;
     out.code = code;
+    out.level = decoded.level;
     return out;
 }
 

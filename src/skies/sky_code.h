@@ -31,7 +31,7 @@ struct SkyLevel {
 struct SkyDecoding {
     bool ok = false;
     SkyLevel level;              // when ok
-    levelgen::LevelDraft draft;  // when ok: the same level in level units, for the editor
+    levelgen::LevelDraft draft;  // when ok: the same level in level units, as the code holds it
     std::string reason;          // when refused: one line
 };
 
@@ -45,6 +45,7 @@ struct SkyEncoding {
     bool ok = false;
     std::string code;    // when ok
     std::string reason;  // when refused: one line
+    SkyLevel level{};    // when ok: the sky the code decodes to, so that it need not be decoded again
 };
 
 /// Encodes a level in level units, its positions rounded to the code's step (0.05 level units). Refused, with the

@@ -90,14 +90,14 @@ std::string checksumText(std::string_view text) {
 
 bool toSteps(float value, double origin, uint32_t& out) {
     if (!std::isfinite(value)) return false;
-    const double steps = std::round(static_cast<double>(value) * kSkyCodeStepsPerUnit) - origin;
+    const double steps = levelgen::nearestDraftStep(value) - origin;
     if (!(steps >= 0 && steps < (1 << kCoordinateBits))) return false;
     out = static_cast<uint32_t>(steps);
     return true;
 }
 
-// Divided as the parser reads "x.yz" (the nearest double, then float), so a code gives the same floats as its text.
-float fromSteps(uint32_t steps, double origin) { return static_cast<float>((steps + origin) / kSkyCodeStepsPerUnit); }
+// As the parser reads "x.yz" (the nearest double, then float), so a code gives the same floats as its text.
+float fromSteps(uint32_t steps, double origin) { return static_cast<float>(levelgen::draftStepUnits(steps + origin)); }
 
 bool putPoints(BitWriter& w, const std::vector<engine::Vec2>& points) {
     for (const engine::Vec2& p : points) {

@@ -25,7 +25,7 @@ namespace skies {
 /// The version this game writes and the only one it reads.
 inline constexpr int kSkyCodeVersion = 1;
 /// Steps per level unit of a coordinate: a code holds positions rounded to 0.05 level units (1/40 design unit).
-inline constexpr int kSkyCodeStepsPerUnit = 20;
+inline constexpr int kSkyCodeStepsPerUnit = levelgen::kDraftStepsPerUnit;
 
 /// Writes a level's fields as a code, positions rounded to the nearest step, without judging the level. False when a
 /// count, position or ring index does not fit its field (a count above 63, a point left of or below the sky's low

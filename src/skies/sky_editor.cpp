@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/level_text.h"
+#include "levelgen/draft_tables.h"
 #include "levelgen/format_line.h"
 #include "levelgen/level_rules.h"
 #include "skies/editor_grid.h"
@@ -174,20 +175,9 @@ std::string SkyEditor::playProblem() const {
 }
 
 LevelTables SkyEditor::playTables(int level, const engine::Size& win) const {
-    LevelTables tables;
-    for (const engine::Vec2& p : draft_.stars) tables.addStar(level, levelToScreen(p, win));
-    for (size_t k = 0; k < draft_.rings.size(); ++k) {
-        tables.addRing(level, static_cast<int>(k), levelToScreen(draft_.rings[k], win));
-    }
-    for (const engine::Vec2& p : draft_.hidden) tables.addHiddenStar(level, levelToScreen(p, win));
-    // Answer rings before the links, so that they get the links too, as when a level's text is read.
-    for (size_t k = 0; k < draft_.answer.size(); ++k) {
-        tables.addAnswerRing(level, static_cast<int>(k), levelToScreen(draft_.answer[k], win));
-    }
-    for (const auto& [a, b] : draft_.links) {
-        tables.addLink(level, engine::Vec2(static_cast<float>(a), static_cast<float>(b)));
-    }
-    return tables;
+    // The draft as it stands: no answer rings until a play has found the answer.
+    const levelgen::LevelDraft played{draft_.stars, draft_.rings, draft_.hidden, draft_.answer, draft_.links};
+    return levelgen::tablesFromDraft(played, level, win);
 }
 
 std::string SkyEditor::playEnded(const PlayEnd& end) {

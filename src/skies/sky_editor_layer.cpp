@@ -4,13 +4,13 @@
 
 #include "app/full_window.h"
 #include "bridge/share_text.h"
+#include "data/level_text.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "skies/editor_canvas.h"
-#include "skies/editor_grid.h"
 #include "skies/editor_keys.h"
 
 namespace skies {

@@ -77,13 +77,11 @@ engine::Scene* sharedSkyScene(const std::string& code, const SkyLevel& level) {
 
 engine::Scene* dailySkyScene(const CivilDate& date) {
     const DailySky daily = dailySky(date);
-    const SkyDecoding decoded = daily.ok ? decodeSkyCode(daily.code) : SkyDecoding{};
-    if (!decoded.ok) {
-        ENGINE_LOGE("skies", "no sky for %s: %s", formatCivilDate(date).c_str(),
-                    (daily.ok ? decoded.reason : daily.reason).c_str());
+    if (!daily.ok) {
+        ENGINE_LOGE("skies", "no sky for %s: %s", formatCivilDate(date).c_str(), daily.reason.c_str());
         return nullptr;
     }
-    return skyPlay(PlayOrigin::Kind::DailySky, daily.code, decoded.level, formatCivilDate(date), dailySkyKey(date));
+    return skyPlay(PlayOrigin::Kind::DailySky, daily.code, daily.level, formatCivilDate(date), dailySkyKey(date));
 }
 
 engine::Scene* skyEditorScene() { return editorScene(openSavedSkyEditor()); }

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "editor_skies.h"
 #include "levelgen/shape_plan.h"
 #include "skies/daily_sky.h"
 #include "skies/sky_code.h"
@@ -18,9 +19,7 @@ TEST(DailySky, GivesThePinnedCodeOfEachDate) {
          "BIGDGgZyAZSzaVVaWLmMc33-L6St3WxnKkSTdJo-"
          "HjA3SXhaPkWgx5LOznWVlemFLgQwG2g2RgOfzX0lGTpZyTtVKTgUQeXFIHUrweXWVB5yXWIKGHWY"
          "Y6gYFJM"},
-        {{2026, 3, 14},
-         "BHFDFRi66YdDO7oJo33PKTLw6LZmmJhkBJC2mAizlBw-QUGcz4UyFtGdjoBWHRh66Y7EErg9JrYFQCwp_"
-         "TYHBBBq8OU4n0QFFqoAHAoQ0p5N"},
+        {{2026, 3, 14}, editor_skies::kDailyCode20260314.c_str()},
         {{2026, 7, 31},
          "BIFDGRbjeQpwYm1YhucUy0Yw1ElIGol5TEt2VIyTeGYLdYxFkoAiBHjPUWk3uHu23Fx5ZvSf8TVVYKh2YeGxQ3MtKDUC4cRiVMBBtBaTQRBYE"
          "8Gx"
@@ -54,6 +53,9 @@ TEST(DailySky, AMonthOfDaysTakesEveryPlannedShapeOfLevels41To70Once) {
         // Proven as the catalogue is: the code decodes, which judges it.
         const skies::SkyDecoding decoded = skies::decodeSkyCode(sky.code);
         ASSERT_TRUE(decoded.ok) << skies::formatCivilDate(date) << ": " << decoded.reason;
+        // The sky to play is the one its code decodes to.
+        EXPECT_EQ(sky.level.definition, decoded.level.definition);
+        EXPECT_EQ(sky.level.answer, decoded.level.answer);
         const levelgen::LevelShape& shape = plan[sky.shapeLevel - 1];
         EXPECT_EQ(decoded.draft.stars.size(), static_cast<size_t>(shape.stars));
         EXPECT_EQ(decoded.draft.starts.size(), static_cast<size_t>(shape.rings));

@@ -18,13 +18,6 @@ using skies::EditorDraft;
 
 namespace {
 
-EditorDraft solvedLevelOne() {
-    skies::SkyEditor editor(editor_skies::levelOne());
-    const engine::Size win(320, 568);
-    EXPECT_EQ(editor.playEnded({true, editor_skies::levelOneAnswerOnScreen(win), win, 3}), "");
-    return editor.draft();
-}
-
 // A draft at every limit, with points on the sky's edges.
 EditorDraft fullDraft() {
     EditorDraft d;
@@ -42,7 +35,7 @@ TEST(EditorDraftText, EveryDraftTheEditorMakesReadsBackExactly) {
     EditorDraft oneOfEach;
     oneOfEach.stars = {{60.05f, 700.95f}};
     for (const EditorDraft& draft :
-         {EditorDraft{}, oneOfEach, editor_skies::levelOne(), solvedLevelOne(), fullDraft()}) {
+         {EditorDraft{}, oneOfEach, editor_skies::levelOne(), editor_skies::solvedLevelOne().draft(), fullDraft()}) {
         ASSERT_EQ(skies::editorDraftProblem(draft), "");
         const std::string text = skies::editorDraftText(draft);
         SCOPED_TRACE(text);
@@ -56,7 +49,7 @@ TEST(EditorDraftText, EveryDraftTheEditorMakesReadsBackExactly) {
 }
 
 TEST(EditorDraftText, ADamagedTextIsRefusedWithItsReason) {
-    const std::string good = skies::editorDraftText(solvedLevelOne());
+    const std::string good = skies::editorDraftText(editor_skies::solvedLevelOne().draft());
     struct Case {
         std::string text, reason;
     };
@@ -96,7 +89,7 @@ TEST(EditorDraftText, ADamagedTextIsRefusedWithItsReason) {
 TEST(EditorDraftStore, ADraftSurvivesInTheStoreUnderItsOwnKey) {
     engine::MemorySettingsStore store;
     EXPECT_EQ(skies::loadEditorDraft(store), EditorDraft{});
-    const EditorDraft solved = solvedLevelOne();
+    const EditorDraft solved = editor_skies::solvedLevelOne().draft();
     skies::saveEditorDraft(store, solved);
     EXPECT_EQ(store.flushCount(), 1);
     EXPECT_EQ(store.values().size(), 1u);

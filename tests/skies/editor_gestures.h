@@ -11,7 +11,6 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
-#include "skies/editor_grid.h"
 #include "skies/editor_tool_bar.h"
 #include "skies/sky_editor_layer.h"
 
@@ -45,7 +44,7 @@ protected:
 
     // A point of the 320 x 568 sky on this window: the same place in the sky.
     static engine::Vec2 on(const engine::Vec2& p) {
-        return levelToScreen(skies::screenToLevel(p, editor_skies::kWindow), win());
+        return levelToScreen(screenToLevel(p, editor_skies::kWindow), win());
     }
 
     /// Makes the three-ring sky with the screen's tools, rings left where they solve it.

@@ -11,6 +11,7 @@
 
 #include "data/level_catalogue.h"
 #include "data/level_tables.h"
+#include "editor_skies.h"
 #include "levelgen/level_draft.h"
 #include "skies/sky_code.h"
 #include "skies/sky_code_format.h"
@@ -33,7 +34,7 @@ std::string packed(const LevelDraft& draft) {
     return code;
 }
 
-std::string levelOneCode() { return skies::encodeSkyCode(catalogueDraft(1)).code; }
+using editor_skies::levelOneCode;
 
 // Refused, with a reason that holds `reason`.
 ::testing::AssertionResult refused(const std::string& code, const std::string& reason) {

@@ -91,7 +91,7 @@ protected:
     const skies::EditorDraft& draft() const { return editor_->draft(); }
     std::string status() const { return screen()->status()->getString(); }
 
-    static engine::Vec2 level(const engine::Vec2& p) { return skies::screenToLevel(p, editor_skies::kWindow); }
+    static engine::Vec2 level(const engine::Vec2& p) { return screenToLevel(p, editor_skies::kWindow); }
     static std::vector<engine::Vec2> levels(const std::vector<engine::Vec2>& points) {
         std::vector<engine::Vec2> out;
         for (const engine::Vec2& p : points) out.push_back(level(p));
@@ -288,7 +288,7 @@ TEST_F(EditorScreenTest, TheLinksAreDrawnAsInPlayAndFollowADraggedRing) {
               dashesFor(ab) + dashesFor(on(editor_skies::kAnswer[1]).distance(held)));
     run().touchUp(held);
     run().step(1);
-    EXPECT_EQ(draft().rings[2], skies::screenToLevel(held, win()));
+    EXPECT_EQ(draft().rings[2], screenToLevel(held, win()));
     // The sky's frame is drawn as well.
     EXPECT_GT(dashesDrawnWith("line_grey.png"), 100);
 }

@@ -18,17 +18,8 @@ namespace {
 
 const engine::Size kWin(320, 568);
 
-SkyEditor solvedLevelOne() {
-    SkyEditor editor(editor_skies::levelOne());
-    EXPECT_EQ(editor.playEnded({true, editor_skies::levelOneAnswerOnScreen(kWin), kWin, 3}), "");
-    return editor;
-}
-
-std::string levelOneCode() {
-    levelgen::LevelDraft level;
-    EXPECT_TRUE(levelgen::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
-    return skies::encodeSkyCode(level).code;
-}
+using editor_skies::levelOneCode;
+using editor_skies::solvedLevelOne;
 
 const std::vector<engine::Vec2>& piecesOfKind(const EditorDraft& d, PieceKind kind) {
     return kind == PieceKind::Ring ? d.rings : kind == PieceKind::Hidden ? d.hidden : d.stars;

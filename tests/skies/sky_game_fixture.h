@@ -14,6 +14,7 @@
 #include "app/autoplay_driver.h"
 #include "app/game_description.h"
 #include "app/home_page.h"
+#include "app/node_tags.h"
 #include "bridge/analytics.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
@@ -106,7 +107,7 @@ protected:
     }
     static GameLayer* field() {
         GameScene* game = find<GameScene>();
-        return game ? dynamic_cast<GameLayer*>(game->getChildByTag(1000)) : nullptr;
+        return game ? dynamic_cast<GameLayer*>(game->getChildByTag(kGameLayerTag)) : nullptr;
     }
 
     /// Runs frames until no transition runs (at most 3 s), then one more.

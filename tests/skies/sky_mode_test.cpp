@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/home_page.h"
+#include "app/node_tags.h"
 #include "bridge/share_text.h"
 #include "dialogs/game_pause.h"
 #include "dialogs/game_share.h"
@@ -31,8 +32,7 @@ using skies::EditorTool;
 namespace {
 
 // The sky of 2026-03-14, as a code a friend sent.
-const std::string kCode =
-    "BHFDFRi66YdDO7oJo33PKTLw6LZmmJhkBJC2mAizlBw-QUGcz4UyFtGdjoBWHRh66Y7EErg9JrYFQCwp_TYHBBBq8OU4n0QFFqoAHAoQ0p5N";
+const std::string& kCode = editor_skies::kDailyCode20260314;
 
 // The top bar's text of the running game scene.
 std::string title(GameScene* game) {
@@ -84,7 +84,7 @@ protected:
         if (way == WayOut::PauseQuit) {
             tap({30, win().height - 30});
             run().stepSeconds(0.8f);
-            ASSERT_NE(find<GameScene>()->getChildByTag(1010), nullptr);
+            ASSERT_NE(find<GameScene>()->getChildByTag(kPauseDialogTag), nullptr);
             tap({win().width / 2, win().height / 2 - 75});
             return;
         }
@@ -165,11 +165,11 @@ TEST_F(SkyModeTest, InASkyTheAnswerIsFreeAndBuyingItWritesNothing) {
     launch({"--sky", kCode});
     run().tap({win().width - 30, win().height - 30});
     run().stepSeconds(0.8f);
-    auto* dialog = dynamic_cast<GameShare*>(find<GameScene>()->getChildByTag(1030));
+    auto* dialog = dynamic_cast<GameShare*>(find<GameScene>()->getChildByTag(kAnswerDialogTag));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getPrice(), 0);
     bool saysFree = false;
-    for (engine::Node* child : dialog->getChildByTag(20)->getChildren()) {
+    for (engine::Node* child : dialog->getChildByTag(kPanelTag)->getChildren()) {
         if (auto* label = dynamic_cast<engine::Label*>(child)) saysFree |= label->getString() == "Free";
     }
     EXPECT_TRUE(saysFree);

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
 
+#include "editor_skies.h"
 #include "engine/settings.h"
+#include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
 
@@ -37,13 +37,12 @@ Outcome runProgram(const std::string& args) {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-const char* const kCode =
-    "BHFDFRi66YdDO7oJo33PKTLw6LZmmJhkBJC2mAizlBw-QUGcz4UyFtGdjoBWHRh66Y7EErg9JrYFQCwp_TYHBBBq8OU4n0QFFqoAHAoQ0p5N";
+const std::string& kCode = editor_skies::kDailyCode20260314;
 
 TEST(SkyProgram, WinsASkyWithTheAutoplayerAndRefusesABadCodeOrDateWithStatusTwo) {
-    char pattern[] = "/tmp/sky-program-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const test_support::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
 
     const Outcome won = runProgram("--headless --autoplay --data-dir " + dir + " --sky " + kCode);
     EXPECT_EQ(won.status, 0) << won.output;
@@ -69,7 +68,6 @@ TEST(SkyProgram, WinsASkyWithTheAutoplayerAndRefusesABadCodeOrDateWithStatusTwo)
     const Outcome editor = runProgram("--headless --autoplay --editor --data-dir " + dir);
     EXPECT_EQ(editor.status, 2);
     EXPECT_NE(editor.output.find("the autoplayer plays levels; it makes no skies"), std::string::npos) << editor.output;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
