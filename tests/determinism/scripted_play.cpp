@@ -19,6 +19,7 @@
 #include "headless_runner.h"
 #include "map/level_map.h"
 #include "map/unlock_layer.h"
+#include "support/scene_find.h"
 
 namespace determinism {
 namespace {
@@ -28,15 +29,6 @@ engine::Size win() { return engine::Director::getInstance()->getWinSize(); }
 // A point at `offset` from the window's centre: where the dialogs' and the result's buttons are.
 engine::Vec2 fromCentre(const engine::Vec2& offset) {
     return {win().width / 2 + offset.x, win().height / 2 + offset.y};
-}
-
-template <class T>
-T* onScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
 }
 
 class Player {
@@ -55,7 +47,7 @@ public:
     T* arriveAt(const char* screen) {
         for (int i = 0; i < 180 && engine::Director::getInstance()->isInTransition(); ++i) run_.step(1);
         run_.step(1);
-        T* found = onScreen<T>();
+        T* found = test_support::findInRunningScene<T>();
         if (!found) ADD_FAILURE() << "the play never reached " << screen;
         return found;
     }

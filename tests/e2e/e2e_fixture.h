@@ -29,27 +29,22 @@
 #include "game/game_scene.h"
 #include "headless_runner.h"
 #include "map/level_map.h"
+#include "support/game_process.h"
 #include "support/scene_find.h"
 #include "support/temp_folder.h"
 
 class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(&reports_);
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
     }
 
     void TearDown() override {
         runner_.reset();
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(nullptr);
-    }
-
-    // What a new process would not know.
-    static void forgetProcess() {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
     }
 
     engine::HeadlessRunner& run() { return *runner_; }
@@ -74,7 +69,7 @@ protected:
     /// Ends this "process" and starts the game again on the same store.
     void restart() {
         runner_.reset();
-        forgetProcess();
+        test_support::forgetGameProcess();
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
         launch();
     }
