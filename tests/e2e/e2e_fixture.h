@@ -30,6 +30,7 @@
 #include "headless_runner.h"
 #include "map/level_map.h"
 #include "support/game_process.h"
+#include "support/play_steps.h"
 #include "support/scene_find.h"
 #include "support/temp_folder.h"
 
@@ -90,10 +91,7 @@ protected:
     }
 
     /// Runs frames until no transition runs (at most 3 s).
-    void settle() {
-        for (int i = 0; i < 180 && engine::Director::getInstance()->isInTransition(); ++i) run().step(1);
-        run().step(1);
-    }
+    void settle() { test_support::settle(run()); }
 
     /// Home page, loaded, then a touch to the map; the map's first scroll done.
     LevelMap* toMap() {
@@ -152,13 +150,7 @@ protected:
     }
 
     /// Waits for the done button to be fully shown and presses it.
-    void pressDone(GameLayer* field) {
-        for (int i = 0; i < 120 && field->getDoneMenu()->getOpacity() < 255; ++i) run().step(1);
-        ASSERT_EQ(field->getDoneMenu()->getOpacity(), 255);
-        auto* done = findIn<engine::MenuItem>(field->getDoneMenu());
-        ASSERT_NE(done, nullptr);
-        run().tap(done->getPosition());
-    }
+    void pressDone(GameLayer* field) { ASSERT_TRUE(test_support::pressDone(run(), field)); }
 
     /// Plays the map's spot to its result screen.
     GameOver* winSpot(LevelMap* map, int spot) {
