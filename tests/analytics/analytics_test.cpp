@@ -27,9 +27,16 @@ namespace fs = std::filesystem;
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override { analytics::setSink(&sink); }
+    void SetUp() override {
+        analytics::setSink(&sink);
+        savedWritablePath_ = engine::FileUtils::getInstance()->getWritablePath();
+    }
+    // Here, not at the end of a test, so that a failed ASSERT leaves no sink
+    // holding a finished test's locals and no data directory that is gone.
     void TearDown() override {
         analytics::setSink(nullptr);
+        engine::setLogSink({});
+        engine::FileUtils::getInstance()->setWritablePath(savedWritablePath_);
         ::unsetenv("NOLVA_ANALYTICS_LOG");
     }
 
@@ -43,6 +50,9 @@ protected:
     analytics::RecordingSink sink;
     test_support::TempFolder folder;
     fs::path dir = folder.path();
+
+private:
+    std::string savedWritablePath_;
 };
 
 TEST_F(AnalyticsTest, EachCallReportsItsKindAndValues) {
@@ -117,7 +127,6 @@ TEST_F(AnalyticsTest, DeviceIdIsMadeOnceAndKeptBesideTheGameDataNotInItsStore) {
     EXPECT_EQ(analytics::getDeviceId(), id);
     engine::FileUtils::getInstance()->setWritablePath(other.string());
     EXPECT_NE(analytics::getDeviceId(), second);  // the damaged file was replaced by a fresh id
-    engine::FileUtils::getInstance()->setWritablePath("");
     engine::SettingsStore::setInstance(nullptr);
 }
 
@@ -131,7 +140,6 @@ TEST_F(AnalyticsTest, DeviceIdFileThatIsAPipeDoesNotHangStartUp) {
     EXPECT_EQ(id.size(), 8u);
     EXPECT_EQ(analytics::getDeviceId(), id) << "kept for the run";
     EXPECT_TRUE(fs::is_fifo(pipe)) << "left alone";
-    engine::FileUtils::getInstance()->setWritablePath("");
 }
 
 // A link planted at a file's name in the data directory must not lead the
@@ -165,8 +173,6 @@ TEST_F(AnalyticsTest, FilesInTheDataDirectoryAreNeverWrittenThroughALink) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("symbolic link"), std::string::npos) << warnings[0];
     }
-    engine::setLogSink({});
-    engine::FileUtils::getInstance()->setWritablePath("");
 }
 
 TEST_F(AnalyticsTest, JsonLinesSinkWritesOneValidEscapedObjectPerReport) {
@@ -224,7 +230,6 @@ TEST_F(AnalyticsTest, JsonLinesSinkOnAnUnusablePathIsNull) {
 
 TEST_F(AnalyticsTest, EnvironmentInstallsTheFileSinkInTheDataDirectory) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string savedPath = files->getWritablePath();
     files->setWritablePath(dir.string());
 
     EXPECT_FALSE(analytics::installFromEnvironment());  // not asked for
@@ -246,9 +251,6 @@ TEST_F(AnalyticsTest, EnvironmentInstallsTheFileSinkInTheDataDirectory) {
     analytics::missionCompleted("Lv.1");
     EXPECT_EQ(lines(elsewhere).size(), 1u);
     EXPECT_EQ(lines(dir / "analytics.jsonl").size(), 2u);
-
-    analytics::setSink(nullptr);
-    files->setWritablePath(savedPath);
 }
 
 TEST(BuildSettings, KeyAndLinkComeFromTheBuild) {

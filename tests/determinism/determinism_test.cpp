@@ -25,6 +25,7 @@
 #include "final_state.h"
 #include "headless_runner.h"
 #include "scripted_play.h"
+#include "support/game_process.h"
 
 namespace {
 
@@ -85,16 +86,12 @@ std::string explain(const FinalState& state, const std::string& expected) {
 class DeterminismTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(&reports_);
     }
     void TearDown() override {
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(nullptr);
-    }
-    static void forgetProcess() {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
     }
 
     /// Launches the game on an in-memory store, plays the script and reads the final state.

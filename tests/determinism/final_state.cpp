@@ -7,6 +7,7 @@
 
 #include "engine/director.h"
 #include "engine/texture.h"
+#include "support/fnv1a.h"
 
 namespace determinism {
 namespace {
@@ -112,11 +113,6 @@ private:
 
 }  // namespace
 
-uint64_t fnv1a(std::string_view bytes, uint64_t hash) {
-    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
-    return hash;
-}
-
 std::string hex(uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -154,14 +150,14 @@ std::string commandDigest(std::size_t index, const std::string& command) {
     std::istringstream words(command);
     std::string kind, texture, blend;
     words >> kind >> texture >> blend;
-    return std::to_string(index) + " " + kind + " " + texture + " " + blend + " " + hex(fnv1a(command));
+    return std::to_string(index) + " " + kind + " " + texture + " " + blend + " " + hex(test_support::fnv1a(command));
 }
 
 uint64_t FinalState::hash() const {
-    uint64_t h = fnv1a("");
+    uint64_t h = test_support::fnv1a("");
     for (const auto* lines : {&values, &commands}) {
-        for (const std::string& line : *lines) h = fnv1a(line + "\n", h);
-        h = fnv1a("--\n", h);
+        for (const std::string& line : *lines) h = test_support::fnv1a(line + "\n", h);
+        h = test_support::fnv1a("--\n", h);
     }
     return h;
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/graphics.h"
@@ -17,8 +16,6 @@
 
 namespace determinism {
 
-/// FNV-1a, 64 bits, continuing from `hash`.
-uint64_t fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ull);
 /// 16 lower-case hex digits.
 std::string hex(uint64_t value);
 

@@ -19,6 +19,8 @@
 #include "headless_runner.h"
 #include "map/level_map.h"
 #include "map/unlock_layer.h"
+#include "support/play_steps.h"
+#include "support/scene_find.h"
 
 namespace determinism {
 namespace {
@@ -28,15 +30,6 @@ engine::Size win() { return engine::Director::getInstance()->getWinSize(); }
 // A point at `offset` from the window's centre: where the dialogs' and the result's buttons are.
 engine::Vec2 fromCentre(const engine::Vec2& offset) {
     return {win().width / 2 + offset.x, win().height / 2 + offset.y};
-}
-
-template <class T>
-T* onScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
 }
 
 class Player {
@@ -53,9 +46,8 @@ public:
     /// Waits out a scene change, then for `T` on the screen.
     template <class T>
     T* arriveAt(const char* screen) {
-        for (int i = 0; i < 180 && engine::Director::getInstance()->isInTransition(); ++i) run_.step(1);
-        run_.step(1);
-        T* found = onScreen<T>();
+        test_support::settle(run_);
+        T* found = test_support::findInRunningScene<T>();
         if (!found) ADD_FAILURE() << "the play never reached " << screen;
         return found;
     }
@@ -83,19 +75,6 @@ public:
             run_.drag(rings[i]->getPosition(), answer[i].position, 8);
     }
 
-    /// Waits for the done button to show, then presses it.
-    bool pressDone(GameLayer* field) {
-        for (int i = 0; i < 120 && field->getDoneMenu()->getOpacity() < 255; ++i) run_.step(1);
-        const auto& buttons = field->getDoneMenu()->getChildren();
-        if (!field->isDoneShown() || buttons.empty()) {
-            ADD_FAILURE() << "the rings on their answers left spot " << UserData::getInstance()->getLevel()
-                          << " unfinished";
-            return false;
-        }
-        tap(field->getDoneMenu()->convertToWorldSpace(buttons.front()->getPosition()));
-        return true;
-    }
-
     /// From the game scene: solved, done, and the result screen.
     GameOver* playToResult(GameScene* game) {
         auto* field = dynamic_cast<GameLayer*>(game->getChildByTag(kGameLayerTag));
@@ -104,7 +83,7 @@ public:
             return nullptr;
         }
         solve(field);
-        if (!pressDone(field)) return nullptr;
+        if (!test_support::pressDone(run_, field)) return nullptr;
         wait(0.7f);
         return arriveAt<GameOver>("the result screen");
     }

@@ -5,6 +5,7 @@
 #include "e2e_fixture.h"
 #include "map/level_menu_item.h"
 #include "map/unlock_layer.h"
+#include "support/game_process.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(E2eTest, AnswerIsRefusedWithFourGemsAndBoughtWithFive) {
         SCOPED_TRACE(gems);
         if (gems == 5) {
             runner_.reset();
-            forgetProcess();
+            test_support::forgetGameProcess();
             std::filesystem::remove_all(dir_);
             std::filesystem::create_directory(dir_);
             reports_.reports.clear();
@@ -169,7 +170,7 @@ TEST_F(E2eTest, GateRefusedWithTooFewStarsAndOpenedWithEnough) {
     for (const Case& c : {Case{2, false, "SORRY"}, Case{3, true, "GREAT"}}) {
         SCOPED_TRACE(c.title);
         runner_.reset();
-        forgetProcess();
+        test_support::forgetGameProcess();
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
         seedProgress(11, c.starsEach);
         seed({{"CostStar", 0}});

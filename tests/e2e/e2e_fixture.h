@@ -29,27 +29,23 @@
 #include "game/game_scene.h"
 #include "headless_runner.h"
 #include "map/level_map.h"
+#include "support/game_process.h"
+#include "support/play_steps.h"
 #include "support/scene_find.h"
 #include "support/temp_folder.h"
 
 class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(&reports_);
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
     }
 
     void TearDown() override {
         runner_.reset();
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(nullptr);
-    }
-
-    // What a new process would not know.
-    static void forgetProcess() {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
     }
 
     engine::HeadlessRunner& run() { return *runner_; }
@@ -74,7 +70,7 @@ protected:
     /// Ends this "process" and starts the game again on the same store.
     void restart() {
         runner_.reset();
-        forgetProcess();
+        test_support::forgetGameProcess();
         runner_ = std::make_unique<engine::HeadlessRunner>(engine::HeadlessOptions{.dataDir = dir_});
         launch();
     }
@@ -95,10 +91,7 @@ protected:
     }
 
     /// Runs frames until no transition runs (at most 3 s).
-    void settle() {
-        for (int i = 0; i < 180 && engine::Director::getInstance()->isInTransition(); ++i) run().step(1);
-        run().step(1);
-    }
+    void settle() { test_support::settle(run()); }
 
     /// Home page, loaded, then a touch to the map; the map's first scroll done.
     LevelMap* toMap() {
@@ -157,13 +150,7 @@ protected:
     }
 
     /// Waits for the done button to be fully shown and presses it.
-    void pressDone(GameLayer* field) {
-        for (int i = 0; i < 120 && field->getDoneMenu()->getOpacity() < 255; ++i) run().step(1);
-        ASSERT_EQ(field->getDoneMenu()->getOpacity(), 255);
-        auto* done = findIn<engine::MenuItem>(field->getDoneMenu());
-        ASSERT_NE(done, nullptr);
-        run().tap(done->getPosition());
-    }
+    void pressDone(GameLayer* field) { ASSERT_TRUE(test_support::pressDone(run(), field)); }
 
     /// Plays the map's spot to its result screen.
     GameOver* winSpot(LevelMap* map, int spot) {

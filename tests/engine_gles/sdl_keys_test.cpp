@@ -59,8 +59,11 @@ TEST_F(SdlKeysTest, KeysArriveAsTheKeyTableNamesThem) {
     std::vector<std::string> heard;
     options.drivers.push_back(std::make_unique<KeyDriver>(heard));
     EXPECT_EQ(runDesktop(demoDescription(), options), 0);
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"down 6", "up 6", "down 7", "up 7", "down 23", "up 23", "down 200", "up 200"}));
+    // Escape, Backspace, Delete, Ctrl+Z; Ctrl+T and Tab are heard as nothing.
+    std::vector<std::string> expected;
+    for (int code : {KEY_BACK, KEY_BACKSPACE, KEY_DELETE, KEY_UNDO})
+        for (const char* way : {"down ", "up "}) expected.push_back(way + std::to_string(code));
+    EXPECT_EQ(heard, expected);
 }
 
 }  // namespace

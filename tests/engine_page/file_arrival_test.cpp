@@ -21,6 +21,7 @@
 #include "headless_runner.h"
 #include "stage_files.h"
 #include "staged_arrival.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
@@ -41,9 +42,7 @@ protected:
     void SetUp() override {
         runner = std::make_unique<HeadlessRunner>();
         runner->initEngineOnly();
-        char pattern[] = "/tmp/engine-arrival-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_NE(dir, "");
         files = FileUtils::getInstance();
         files->setDefaultResourceRoots({dir});
         files->addSearchPath("gfx");
@@ -53,8 +52,6 @@ protected:
         FileArrival::setInstance(nullptr);
         setLogSink({});
         runner.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     int logLinesMentioning(const std::string& text) const {
         int n = 0;
@@ -63,7 +60,8 @@ protected:
     }
 
     std::unique_ptr<HeadlessRunner> runner;
-    std::string dir;
+    test_support::TempFolder folder;
+    std::string dir = folder.path();
     FileUtils* files = nullptr;
     std::vector<std::string> logLines;
 };

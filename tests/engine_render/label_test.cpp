@@ -7,6 +7,7 @@
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "render_fixture.h"
+#include "support/fnv1a.h"
 
 using namespace engine;
 using render_test::RenderTest;
@@ -226,14 +227,19 @@ TEST_F(LabelTest, UnreadableFontFileLogsAndStaysBlank) {
 
 namespace {
 
-// FNV-1a over a bitmap's size and pixels.
+// The values below were pinned from this start, a digit short of FNV's basis:
+// it spreads as well, and keeping it keeps them.
+constexpr uint64_t kPinnedStart = 1469598103934665603ull;
+
+// FNV-1a over a bitmap's size (little-endian, whatever the host) and pixels.
 uint64_t fingerprint(const TextBitmap& b) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
-    for (int v : {b.width, b.height})
-        for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(v >> (8 * i)));
-    for (uint8_t byte : b.rgba) mix(byte);
-    return h;
+    uint64_t h = kPinnedStart;
+    for (int v : {b.width, b.height}) {
+        uint8_t bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+        h = test_support::fnv1aBytes(bytes, sizeof bytes, h);
+    }
+    return test_support::fnv1aBytes(b.rgba.data(), b.rgba.size(), h);
 }
 
 // Every way text is laid out, pinned pixel for pixel in the shipped font:

@@ -19,6 +19,8 @@
 #include "map/level_menu_item.h"
 #include "map/unlock_layer.h"
 #include "play_fixture.h"
+#include "support/game_process.h"
+#include "support/scene_find.h"
 
 namespace {
 
@@ -96,19 +98,11 @@ std::set<std::string> names(const std::vector<LookupSite>& sites) {
     return out;
 }
 
-// The first child of type T of the running scene.
-template <class T>
-T* findIn() {
-    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
-
 class NodeTagsTest : public PlayTest {
 protected:
     void TearDown() override {
-        HomePage::resetFirstInit();
         PlayTest::TearDown();
+        test_support::forgetGameProcess();
     }
 
     /// Saved progress, before UserData reads it: spots 1..10 at 3 stars, the gate at 11 current.
@@ -146,11 +140,11 @@ TEST_F(NodeTagsTest, LookedUpTagsAreUniqueAmongSiblingsOnEveryScreen) {
     run().stepSeconds(0.6f);
     run().keyRelease(engine::KEY_BACK);  // the exit warning
     run().step(1);
-    ASSERT_GT(findIn<HomePage>()->getWarnLayer()->getChildrenCount(), 0u);
+    ASSERT_GT(test_support::findInRunningScene<HomePage>()->getWarnLayer()->getChildrenCount(), 0u);
     met.merge(expectNoClash("home page"));
 
     start(LevelMap::createScene());
-    auto* map = findIn<LevelMap>();
+    auto* map = test_support::findInRunningScene<LevelMap>();
     ASSERT_NE(map, nullptr);
     map->goToGameScene(11);
     run().step(2);

@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "headless_runner.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -69,8 +70,7 @@ public:
 
 private:
     void start() {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        test_support::forgetGameProcess();
         engine::HeadlessOptions options;
         options.dataDir = dir_;
         options.seed = 7 + restarts_;

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "map/level_map.h"
 #include "screen_fixture.h"
+#include "support/fnv1a.h"
 
 namespace {
 
@@ -27,13 +28,12 @@ public:
         addBytes(c.modelView.m, sizeof c.modelView.m);
         addBytes(c.projection.m, sizeof c.projection.m);
     }
-    void addBytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
-    }
+    void addBytes(const void* p, size_t n) { hash_ = test_support::fnv1aBytes(p, n, hash_); }
     uint64_t value() const { return hash_; }
 
 private:
+    // The values were pinned from this start, a digit short of FNV's basis:
+    // it spreads as well, and keeping it keeps them.
     uint64_t hash_ = 1469598103934665603ull;
 };
 

@@ -22,6 +22,8 @@
 #include "engine/texture.h"
 #include "engine/transition.h"
 #include "headless_runner.h"
+#include "support/game_process.h"
+#include "support/scene_find.h"
 
 class ScreenTest : public ::testing::Test {
 public:
@@ -30,16 +32,10 @@ public:
         auto* store = engine::SettingsStore::getInstance();
         for (const auto& [key, value] : keys) store->setIntegerForKey(key, value);
     }
-    /// Forgets what this process learnt (UserData, the home page's first
-    /// loading), so the next screen starts as in a new process.
-    static void forgetProcess() {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
-    }
 
 protected:
     void SetUp() override {
-        forgetProcess();
+        test_support::forgetGameProcess();
         reports_.reports.clear();
         analytics::setSink(&reports_);
         runner_ = std::make_unique<engine::HeadlessRunner>(options_);
@@ -50,7 +46,7 @@ protected:
 
     void TearDown() override {
         runner_.reset();
-        forgetProcess();
+        test_support::forgetGameProcess();
         analytics::setSink(nullptr);
     }
 
@@ -73,11 +69,7 @@ protected:
 
     template <class T>
     static T* findIn(engine::Node* parent) {
-        if (!parent) return nullptr;
-        for (engine::Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
+        return test_support::findChild<T>(parent);
     }
 
     static bool usesImage(engine::Node* node, const char* file) {

@@ -7,6 +7,7 @@
 #include "engine/view.h"
 #include "headless_runner.h"
 #include "screen_fixture.h"
+#include "support/game_process.h"
 
 TEST(StartUp, LaunchSetsTheGeometryAndFoldersAndRunsTheHomePage) {
     struct Case {
@@ -15,7 +16,7 @@ TEST(StartUp, LaunchSetsTheGeometryAndFoldersAndRunsTheHomePage) {
     };
     for (const Case& c : {Case{640, 1136, 568}, Case{540, 960, 569}, Case{600, 800, 427}}) {
         SCOPED_TRACE(c.height);
-        ScreenTest::forgetProcess();
+        test_support::forgetGameProcess();
         {
             engine::HeadlessOptions options;
             options.frameWidth = c.frameWidth;
@@ -46,12 +47,12 @@ TEST(StartUp, LaunchSetsTheGeometryAndFoldersAndRunsTheHomePage) {
             EXPECT_EQ(home->getLoadingLabel()->getPosition(), engine::Vec2(160, h / 4));
             EXPECT_EQ(home->getLoadingLabel()->getString(), "LOADING");
         }
-        ScreenTest::forgetProcess();
+        test_support::forgetGameProcess();
     }
 }
 
 TEST(StartUp, BackgroundStopsFramesAndMusicAndForegroundResumesThem) {
-    ScreenTest::forgetProcess();
+    test_support::forgetGameProcess();
     {
         engine::HeadlessRunner run;
         run.launch(gameDescription());
@@ -74,7 +75,7 @@ TEST(StartUp, BackgroundStopsFramesAndMusicAndForegroundResumesThem) {
         run.stepSeconds(0.5f);
         EXPECT_EQ(home->getLoadingLabel()->getString(), "TOUCH SKY");
     }
-    ScreenTest::forgetProcess();
+    test_support::forgetGameProcess();
 }
 
 TEST_F(ScreenTest, ExitWarningSitsAroundTheWindowCentre) {

@@ -27,6 +27,8 @@
 #include "map/level_map.h"
 #include "stage_files.h"
 #include "staged_arrival.h"
+#include "support/game_process.h"
+#include "support/scene_find.h"
 
 namespace {
 
@@ -84,15 +86,13 @@ TEST(Stages, EveryShippedFileHasAStageAndTheFirstHoldsWhatTheFirstFrameDraws) {
 class StagedPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        test_support::forgetGameProcess();
         engine::FileArrival::setInstance(&delivery);
     }
     void TearDown() override {
         run.finish();
         engine::FileArrival::setInstance(nullptr);
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        test_support::forgetGameProcess();
     }
 
     // Frames, with the shell's call at the start of each.
@@ -104,12 +104,8 @@ protected:
     }
     void arrive(const char* stage) { delivery.arrived(stageIndex(stage)); }
     template <class T>
-    T* shown() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
+    static T* shown() {
+        return test_support::findInRunningScene<T>();
     }
     bool fading() { return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene()); }
 
