@@ -29,6 +29,7 @@
 #include "headless_runner.h"
 #include "shell_options.h"
 #include "skies/sky_launch.h"
+#include "support/game_process.h"
 #include "support/scene_find.h"
 
 class SkyGameTest : public ::testing::Test, protected EditorGestures {
@@ -57,8 +58,7 @@ protected:
 
     // What a new process would not know.
     static void forgetProcess() {
-        UserData::resetInstance();
-        HomePage::resetFirstInit();
+        test_support::forgetGameProcess();
         skies::forgetSkyRequest();
     }
 
