@@ -70,17 +70,15 @@ add_custom_command(OUTPUT ${gen}/changelog.Debian.gz
           ${SKY_DEB_REVISION} ${SKY_PACKAGE_MAINTAINER} ${gen}/changelog.Debian.gz
   DEPENDS ${changelog} ${tools}
   COMMENT "Debian changelog from CHANGELOG.md" VERBATIM)
+# The copyright file, the fonts' licence text in its form.
+set(SKY_OFL ${CMAKE_SOURCE_DIR}/assets/src/OFL-1.1.txt)
+add_custom_command(OUTPUT ${gen}/copyright
+  COMMAND ${SKY_PYTHON} -B ${src}/templates.py ${src}/copyright.in ${gen}/copyright
+          SKY_PACKAGE_MAINTAINER=${SKY_PACKAGE_MAINTAINER} SKY_WEB_LINK=${SKY_WEB_LINK} SKY_OFL_TEXT=<${SKY_OFL}
+  DEPENDS ${src}/copyright.in ${SKY_OFL} ${tools}
+  COMMENT "Copyright file with the fonts' licence" VERBATIM)
 add_custom_target(package_files DEPENDS ${gen}/${SKY_NAME}.6.gz ${gen}/${SKY_NAME}.desktop
-  ${gen}/${SKY_APPSTREAM_ID}.metainfo.xml ${gen}/changelog.Debian.gz)
-
-# The fonts' licence text in the copyright file's form: each line indented,
-# a blank line as " .".
-file(READ ${CMAKE_SOURCE_DIR}/assets/src/OFL-1.1.txt SKY_OFL_TEXT)
-string(STRIP "${SKY_OFL_TEXT}" SKY_OFL_TEXT)
-string(REGEX REPLACE "[ \t]*\n" "\n " SKY_OFL_TEXT " ${SKY_OFL_TEXT}")
-string(REGEX REPLACE "\n \n" "\n .\n" SKY_OFL_TEXT "${SKY_OFL_TEXT}")
-string(REGEX REPLACE "\n \n" "\n .\n" SKY_OFL_TEXT "${SKY_OFL_TEXT}")
-configure_file(${src}/copyright.in ${gen}/copyright @ONLY)
+  ${gen}/${SKY_APPSTREAM_ID}.metainfo.xml ${gen}/changelog.Debian.gz ${gen}/copyright)
 
 install(FILES ${gen}/${SKY_NAME}.desktop DESTINATION share/applications)
 install(FILES ${gen}/${SKY_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)

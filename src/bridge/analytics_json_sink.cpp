@@ -1,10 +1,11 @@
 #include <cerrno>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "bridge/analytics.h"
@@ -17,52 +18,11 @@ namespace analytics {
 namespace {
 const char* const kTag = "Analytics";
 
-void appendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);  // UTF-8 passes through as is
-                }
-        }
-    }
-    out += '"';
-}
-
-void appendJsonNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";  // JSON has no NaN or infinity
-        return;
-    }
-    char digits[32];
-#if defined(__cpp_lib_to_chars)
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-#else
-    // Some standard libraries (the browser build's) have no floating-point
-    // to_chars: take the shortest %g form that reads back as the same double.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        std::snprintf(digits, sizeof digits, "%.0f", value);  // 100, not 1e+02
-    } else {
-        for (int precision = 1; precision <= 17; ++precision) {
-            std::snprintf(digits, sizeof digits, "%.*g", precision, value);
-            if (std::strtod(digits, nullptr) == value) break;
-        }
-    }
-    out += digits;
-#endif
+// A whole price as an integer ("price":0, not 0.0), as the log has always
+// written it; the others in their shortest form that reads back exactly.
+nlohmann::ordered_json priceValue(double price) {
+    if (std::trunc(price) == price && std::fabs(price) < 9007199254740992.0) return static_cast<int64_t>(price);
+    return price;
 }
 
 class JsonLinesSink : public Sink {
@@ -71,16 +31,14 @@ public:
     ~JsonLinesSink() override { std::fclose(file_); }
 
     void report(const Report& r) override {
-        std::string line = "{\"kind\":";
-        appendJsonString(line, r.kind);
-        line += ",\"name\":";
-        appendJsonString(line, r.name);
-        line += ",\"detail\":";
-        appendJsonString(line, r.detail);
-        line += ",\"count\":" + std::to_string(r.count);
-        line += ",\"price\":";
-        appendJsonNumber(line, r.price);
-        line += "}\n";
+        // In this order, as the log has always had them; a non-finite price is
+        // null (JSON has no NaN), bytes that are not UTF-8 become U+FFFD.
+        const nlohmann::ordered_json object = {{"kind", r.kind},
+                                               {"name", r.name},
+                                               {"detail", r.detail},
+                                               {"count", r.count},
+                                               {"price", priceValue(r.price)}};
+        const std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         // Flushed at once: a report is kept even if the game dies right after.
         const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
         if ((std::fflush(file_) != 0 || !written) && !failureLogged_) {

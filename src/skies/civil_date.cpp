@@ -1,16 +1,17 @@
 #include "skies/civil_date.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace skies {
 
 namespace {
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+// Of a date within isValidDate's bounds only: <chrono>'s year holds -32767 to
+// 32767, its month and day a byte each.
+std::chrono::year_month_day calendarDate(const CivilDate& d) {
+    return {std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
+            std::chrono::day(static_cast<unsigned>(d.day))};
 }
 
 // The digits of text[from, from + count) as a number; false if any is not a digit.
@@ -26,8 +27,9 @@ bool digits(std::string_view text, size_t from, size_t count, int& out) {
 }  // namespace
 
 bool isValidDate(const CivilDate& d) {
-    return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-           d.day <= daysInMonth(d.year, d.month);
+    // The years "YYYY" writes; <chrono> alone would take 0 and 10000 too.
+    return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 &&
+           calendarDate(d).ok();
 }
 
 bool parseCivilDate(std::string_view text, CivilDate& out) {
@@ -45,16 +47,6 @@ std::string formatCivilDate(const CivilDate& d) {
     return text;
 }
 
-// Counts in eras of 400 years (146097 days) from 1 March 0000, so the leap day
-// falls at the end of a counted year. Years start at 1, so y is never negative.
-int64_t daysSinceEpoch(const CivilDate& d) {
-    const int64_t y = d.month <= 2 ? d.year - 1 : d.year;
-    const int64_t era = y / 400;
-    const int64_t yearOfEra = y - era * 400;
-    const int64_t m = d.month;
-    const int64_t dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d.day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
+int64_t daysSinceEpoch(const CivilDate& d) { return std::chrono::sys_days(calendarDate(d)).time_since_epoch().count(); }
 
 }  // namespace skies

@@ -1,7 +1,8 @@
-// Calendar dates for the sky of the day, by plain integer arithmetic on the
-// proleptic Gregorian calendar: no time zone and no C-library date function,
-// so every build turns a date into the same day number. The caller says
-// which date it is (a player's local date, say).
+// Calendar dates for the sky of the day, on <chrono>'s proleptic Gregorian
+// calendar: no time zone and no C-library date function, so every build
+// (the browser's libc++ too) turns a date into the same day number. The
+// years are 1 to 9999, which "YYYY" can write. The caller says which date
+// it is (a player's local date, say).
 #pragma once
 
 #include <cstdint>

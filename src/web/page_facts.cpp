@@ -5,38 +5,12 @@
 // ask for (with their shortcuts). Run under node at build time:
 //   node nolva_page_facts.js ASSET_FOLDER page_facts.json
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/game_description.h"
 #include "stage_files.h"
-
-namespace {
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string list(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + quoted(items[i]);
-    return out + "]";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -50,20 +24,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the game's stages of files: %s\n", argv[0], error.c_str());
         return 1;
     }
-    std::string out = "{\n  \"name\": " + quoted(app.name) + ",\n  \"title\": " + quoted(app.title) +
-                      ",\n  \"version\": " + quoted(app.version) + ",\n  \"stages\": [";
-    for (size_t i = 0; i < stages.size(); ++i)
-        out += std::string(i ? "," : "") + "\n    {\"name\": " + quoted(stages[i].name) +
-               ", \"files\": " + list(stages[i].files) + "}";
-    out += "\n  ],\n  \"pageOptions\": [";
-    bool first = true;
+    nlohmann::ordered_json stageList = nlohmann::ordered_json::array();
+    for (const engine::StageFiles& stage : stages) stageList.push_back({{"name", stage.name}, {"files", stage.files}});
+    nlohmann::ordered_json pageOptions = nlohmann::ordered_json::array();
     for (const engine::AppOption& option : app.options) {
-        if (!option.fromPageAddress) continue;
-        out += std::string(first ? "" : ",") + "\n    {\"name\": " + quoted(option.name.substr(2)) +
-               ", \"shortcut\": " + quoted(option.shortcut) + "}";
-        first = false;
+        if (option.fromPageAddress)
+            pageOptions.push_back({{"name", option.name.substr(2)}, {"shortcut", option.shortcut}});
     }
-    out += "\n  ]\n}\n";
+    const nlohmann::ordered_json facts = {{"name", app.name},
+                                          {"title", app.title},
+                                          {"version", app.version},
+                                          {"stages", stageList},
+                                          {"pageOptions", pageOptions}};
+    const std::string out = facts.dump(2) + "\n";
     FILE* file = std::fopen(argv[2], "w");
     bool written = file && std::fputs(out.c_str(), file) >= 0;
     if (file && std::fclose(file) != 0) written = false;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,6 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "flat_json.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -38,6 +39,17 @@ protected:
         engine::setLogSink({});
         engine::FileUtils::getInstance()->setWritablePath(savedWritablePath_);
         ::unsetenv("NOLVA_ANALYTICS_LOG");
+    }
+
+    /// A line of the log: one JSON object whose members are strings, numbers
+    /// or null, or nothing when the line is anything else.
+    static std::optional<nlohmann::json> flatObject(const std::string& line) {
+        nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        if (!object.is_object()) return std::nullopt;
+        for (const auto& member : object.items()) {
+            if (member.value().is_structured() || member.value().is_boolean()) return std::nullopt;
+        }
+        return object;
     }
 
     static std::vector<std::string> lines(const fs::path& file) {
@@ -190,22 +202,13 @@ TEST_F(AnalyticsTest, JsonLinesSinkWritesOneValidEscapedObjectPerReport) {
     const std::vector<std::string> written = lines(file);
     ASSERT_EQ(written.size(), 3u);
 
-    auto failed = analytics_test::parseFlatObject(written[0]);
-    ASSERT_TRUE(failed) << written[0];
-    EXPECT_EQ((*failed)["kind"].text, "missionFailed");
-    EXPECT_EQ((*failed)["name"].text, "PLv.7");
-    EXPECT_EQ((*failed)["detail"].text, "STAR:1");
+    // The members in this order, the price in its shortest form that reads back exactly.
+    EXPECT_EQ(written[0], R"({"kind":"missionFailed","name":"PLv.7","detail":"STAR:1","count":0,"price":0})");
+    EXPECT_EQ(written[1], R"({"kind":"itemPurchase","name":"Tip","detail":"","count":1,"price":0.33})");
 
-    auto bought = analytics_test::parseFlatObject(written[1]);
-    ASSERT_TRUE(bought) << written[1];
-    EXPECT_EQ((*bought)["kind"].text, "itemPurchase");
-    EXPECT_EQ((*bought)["count"].text, "1");
-    EXPECT_FALSE((*bought)["count"].isString);
-    EXPECT_EQ((*bought)["price"].text, "0.33");  // shortest form that reads back exactly
-
-    auto account = analytics_test::parseFlatObject(written[2]);
+    auto account = flatObject(written[2]);
     ASSERT_TRUE(account) << written[2];
-    EXPECT_EQ((*account)["name"].text, std::string("a\"b\\c\nd\re\tf\bg\fh\x01i\x1f j/k \xF0\x9F\x98\x80 \xC3\xA9"));
+    EXPECT_EQ((*account)["name"], std::string("a\"b\\c\nd\re\tf\bg\fh\x01i\x1f j/k \xF0\x9F\x98\x80 \xC3\xA9"));
 }
 
 TEST_F(AnalyticsTest, JsonLinesSinkAppendsAndWritesNullForNonFinitePrices) {
@@ -217,11 +220,11 @@ TEST_F(AnalyticsTest, JsonLinesSinkAppendsAndWritesNullForNonFinitePrices) {
     }
     const std::vector<std::string> written = lines(file);
     ASSERT_EQ(written.size(), 2u);  // the second opening kept the first line
-    auto first = analytics_test::parseFlatObject(written[0]);
-    auto second = analytics_test::parseFlatObject(written[1]);
+    auto first = flatObject(written[0]);
+    auto second = flatObject(written[1]);
     ASSERT_TRUE(first && second) << written[0] << "\n" << written[1];
-    EXPECT_EQ((*first)["price"].text, "1.5");
-    EXPECT_EQ((*second)["price"].text, "null");
+    EXPECT_EQ((*first)["price"], 1.5);
+    EXPECT_TRUE((*second)["price"].is_null()) << written[1];
 }
 
 TEST_F(AnalyticsTest, JsonLinesSinkOnAnUnusablePathIsNull) {
@@ -242,7 +245,9 @@ TEST_F(AnalyticsTest, EnvironmentInstallsTheFileSinkInTheDataDirectory) {
     EXPECT_TRUE(sink.reports.empty());
     const std::vector<std::string> written = lines(dir / "analytics.jsonl");
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ((*analytics_test::parseFlatObject(written[1]))["name"].text, "PLv.1");
+    auto second = flatObject(written[1]);
+    ASSERT_TRUE(second) << written[1];
+    EXPECT_EQ((*second)["name"], "PLv.1");
 
     // An absolute name is used as it stands.
     const fs::path elsewhere = dir / "other.jsonl";

@@ -380,23 +380,26 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
     }
 }
 
-// Ctrl-C in the terminal of a job started with SIGINT ignored is not for it.
+// Ctrl-C in the terminal of a job started with SIGINT ignored is not for it:
+// the run goes on to its last frame and ends as a finished run does.
 TEST_F(ProgramExitTest, AnInterruptIgnoredByWhoeverStartedItStaysIgnored) {
     const std::string data = dir + "/data";
     RunAs as;
     as.interruptIgnored = true;
-    const pid_t pid = start({"--headless", "--frames", "1000000", "--data-dir", data}, as);
+    // Some seconds of frames: the interrupt comes at their start.
+    const pid_t pid = start({"--headless", "--frames", "1000", "--data-dir", data}, as);
     ASSERT_TRUE(storeAppears(data));
     // The program kept the interrupt ignored (a handler of its own would have cleared the bit).
     const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
     const size_t ignored = status.find("SigIgn:");
     ASSERT_NE(ignored, std::string::npos);
     EXPECT_TRUE(std::stoull(status.substr(ignored + 7), nullptr, 16) & (1ull << (SIGINT - 1)));
+    ASSERT_EQ(status.find("State:\tZ"), std::string::npos) << "the run ended before the interrupt";
     kill(pid, SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the ignored interrupt ended the run";
-    kill(pid, SIGTERM);
-    EXPECT_EQ(wait(pid).status, 1);
+    const Outcome o = wait(pid);
+    EXPECT_EQ(o.signal, 0) << o.err;
+    EXPECT_EQ(o.status, 0) << "the ignored interrupt ended the run\n" << o.err;
+    EXPECT_EQ(o.err.find("stopped after"), std::string::npos) << o.err;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(KeyTable, AReleaseDeliversTheCodeOfItsPress) {
     EXPECT_EQ(keys.released("z", false), KEY_NONE);  // forgotten once released
     EXPECT_EQ(keys.pressed("t", false), KEY_T);
     EXPECT_EQ(keys.pressed("u", false), KEY_U);
-    EXPECT_EQ(keys.released("T", true), KEY_T);       // a letter in either case, Ctrl pressed meanwhile
+    EXPECT_EQ(keys.released("T", true), KEY_T);           // a letter in either case, Ctrl pressed meanwhile
     EXPECT_EQ(keys.released("Escape", false), KEY_BACK);  // pressed before the game saw it
     EXPECT_EQ(keys.pressed("Tab", false), KEY_NONE);
     EXPECT_EQ(keys.released("Tab", false), KEY_NONE);

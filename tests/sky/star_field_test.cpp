@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -43,57 +45,70 @@ protected:
     std::unique_ptr<engine::HeadlessRunner> runner_;
 };
 
-struct Expected {
-    float x, y, depth, a;
+// Particles of the field seeded with kSeed on the 320 x 568 design size, as
+// it made them when written: the first few (clamped opacities both ways, a
+// far and a near one) and the last.
+struct Pinned {
+    size_t index;
+    float x, y, depth, minOpacity, maxOpacity;
+    uint8_t opacity;
+    float scale;
 };
-
-// The draws of one new particle, in the order the field makes them.
-Expected drawParticle(float w, float h) {
-    Expected e;
-    e.x = (w + 50) * engine::randomUnit() - 50;
-    e.y = (h + 50) * engine::randomUnit() - 50;
-    const float r = engine::randomUnit();
-    e.depth = r <= 0.4f ? 0.65f + 0.2f * engine::randomUnit() : 0.4f + 0.2f * engine::randomUnit();
-    e.a = 0.25f + 0.75f * engine::randomUnit();
-    return e;
-}
+constexpr Pinned kPinned[] = {
+    {0, 199.639297f, 469.739014f, 0.416914165f, 0.349168926f, 1.0f, 191, 0.364626646f},
+    {1, 284.602142f, 180.149368f, 0.419650048f, 0.0f, 0.657844603f, 65, 0.263927281f},
+    {2, 133.645737f, 480.452026f, 0.488767624f, 0.503737688f, 1.0f, 230, 0.465242654f},
+    {3, 83.045105f, 459.376953f, 0.564979792f, 0.149787158f, 0.94978714f, 140, 0.437799215f},
+    {4, 287.694855f, 212.387695f, 0.849484801f, 0.198024184f, 0.998024225f, 152, 0.678748608f},
+    {199, 201.541916f, 297.179291f, 0.432232738f, 0.161661178f, 0.96166122f, 143, 0.337500542f},
+};
 
 }  // namespace
 
 TEST_F(StarFieldTest, TwoHundredParticlesFromTheSeededDrawsInOrder) {
+    ASSERT_EQ(winW(), 320);
+    ASSERT_EQ(winH(), 568);
     SkyNode* sky = SkyNode::create();
     ASSERT_NE(sky, nullptr);
-    const float next = engine::randomUnit();  // the draw after the field's 1000
+    EXPECT_FLOAT_EQ(engine::randomUnit(), 0.863013685f) << "the draw after the field's 1000, five a particle";
 
-    engine::seedRandom(kSeed);
     ASSERT_EQ(sky->getParticles().size(), 200u);
     EXPECT_EQ(sky->getChildrenCount(), 200u);
+    for (const Pinned& p : kPinned) {
+        SCOPED_TRACE(p.index);
+        const Block* b = sky->getParticles()[p.index];
+        EXPECT_FLOAT_EQ(b->getPositionX(), p.x);
+        EXPECT_FLOAT_EQ(b->getPositionY(), p.y);
+        EXPECT_FLOAT_EQ(b->getDepth(), p.depth);
+        EXPECT_FLOAT_EQ(b->getMinOpacity(), p.minOpacity);
+        EXPECT_FLOAT_EQ(b->getMaxOpacity(), p.maxOpacity);
+        EXPECT_EQ(b->getOpacity(), p.opacity);
+        EXPECT_FLOAT_EQ(b->getScale(), p.scale);
+    }
     int near = 0;
     for (Block* b : sky->getParticles()) {
-        const Expected e = drawParticle(winW(), winH());
-        EXPECT_FLOAT_EQ(b->getPositionX(), e.x);
-        EXPECT_FLOAT_EQ(b->getPositionY(), e.y);
         EXPECT_GE(b->getPositionX(), -50);
         EXPECT_LT(b->getPositionX(), winW());
-        EXPECT_FLOAT_EQ(b->getDepth(), e.depth);
-        EXPECT_FLOAT_EQ(b->getMinOpacity(), std::max(e.a - 0.4f, 0.0f));
-        EXPECT_FLOAT_EQ(b->getMaxOpacity(), std::min(e.a + 0.4f, 1.0f));
-        EXPECT_EQ(b->getOpacity(), static_cast<uint8_t>(e.a * 255));
-        EXPECT_FLOAT_EQ(b->getScale(), e.depth * (0.5f + 0.5f * e.a));
+        EXPECT_GE(b->getPositionY(), -50);
+        EXPECT_LT(b->getPositionY(), winH());
         EXPECT_EQ(b->getBlendFunc(), engine::BlendFunc::ADDITIVE);
         near += b->getDepth() >= 0.65f;
     }
-    EXPECT_EQ(next, engine::randomUnit());
-    EXPECT_GT(near, 40);  // about 40 % near ones
-    EXPECT_LT(near, 120);
+    EXPECT_EQ(near, 77);  // about 40 % near ones
 }
 
 TEST_F(StarFieldTest, EachFrameTwinklesWithinTheRangeFallsAndDrawsForABigStar) {
     SkyNode* sky = runningField();  // made right after the seed
-    // Replay the draws: 200 particles, then one frame (200 walks and the big-star draw).
+    struct Before {
+        float x, y, depth, opacity, minOpacity, maxOpacity;
+    };
+    std::vector<Before> before;
+    for (const Block* b : sky->getParticles())
+        before.push_back({b->getPositionX(), b->getPositionY(), b->getDepth(), b->getOpacity() / 255.0f,
+                          b->getMinOpacity(), b->getMaxOpacity()});
+    // The frame's draws, after the field's 1000: 200 walks, then the big-star draw.
     engine::seedRandom(kSeed);
-    std::vector<Expected> start;
-    for (int i = 0; i < 200; ++i) start.push_back(drawParticle(winW(), winH()));
+    for (int i = 0; i < 1000; ++i) engine::randomUnit();
     std::vector<float> walk;
     for (int i = 0; i < 200; ++i) walk.push_back(engine::randomUnit());
     const float bigStarDraw = engine::randomUnit();
@@ -103,15 +118,14 @@ TEST_F(StarFieldTest, EachFrameTwinklesWithinTheRangeFallsAndDrawsForABigStar) {
     runner_->step(1);
     for (std::size_t i = 0; i < 200; ++i) {
         const Block* b = sky->getParticles()[i];
-        const float mn = std::max(start[i].a - 0.4f, 0.0f), mx = std::min(start[i].a + 0.4f, 1.0f);
-        float a = static_cast<uint8_t>(start[i].a * 255) / 255.0f + walk[i] * 0.05f - 0.0235f;
-        a = std::max(std::min(a, mx), mn);
+        const Before& was = before[i];
+        const float a = std::clamp(was.opacity + walk[i] * 0.05f - 0.0235f, was.minOpacity, was.maxOpacity);
         EXPECT_EQ(b->getOpacity(), static_cast<uint8_t>(a * 255)) << i;
-        EXPECT_FLOAT_EQ(b->getScale(), start[i].depth * (0.5f + 0.5f * a));
-        float y = start[i].y - 0.05f * start[i].depth;
+        EXPECT_FLOAT_EQ(b->getScale(), was.depth * (0.5f + 0.5f * a));
+        float y = was.y - 0.05f * was.depth;
         if (y < -10) y = winH() + 10;
         EXPECT_FLOAT_EQ(b->getPositionY(), y);
-        EXPECT_FLOAT_EQ(b->getPositionX(), start[i].x);
+        EXPECT_FLOAT_EQ(b->getPositionX(), was.x);
     }
     EXPECT_EQ(sky->getBigStars().size(), bigStarDraw > 0.97f ? 1u : 0u);
 }

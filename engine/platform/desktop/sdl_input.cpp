@@ -56,8 +56,7 @@ void SdlInput::handle(const SDL_Event& e) {
                 events->dispatchKeyPressed(code);
             break;
         case SDL_KEYUP:
-            if (const int code = keys_.released(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key));
-                code != KEY_NONE)
+            if (const int code = keys_.released(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key)); code != KEY_NONE)
                 events->dispatchKeyReleased(code);
             break;
         default: break;

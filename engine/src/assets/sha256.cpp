@@ -144,6 +144,8 @@ std::string sha256Hex(const void* data, std::size_t size) {
     return digest(data, size, compressBlocks);
 }
 
+bool sha256UsesCpuInstructions() { return fastestCompress() != compressBlocksPortable; }
+
 std::string sha256HexPortable(const void* data, std::size_t size) { return digest(data, size, compressBlocksPortable); }
 
 }  // namespace engine

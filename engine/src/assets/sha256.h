@@ -14,4 +14,8 @@ std::string sha256Hex(const void* data, std::size_t size);
 /// SHA instructions, and what the tests hold the fast path to.
 std::string sha256HexPortable(const void* data, std::size_t size);
 
+/// Whether sha256Hex runs on the CPU's SHA instructions here; false where it
+/// is the portable code itself.
+bool sha256UsesCpuInstructions();
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 package com.nolva.ex;
 
+import java.io.BufferedReader;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -264,21 +265,41 @@ public final class HostTests {
 
     /**
      * SIGTERM and SIGINT end the run after its frame, as in the game's program:
-     * 1 when the autoplayer had not finished, 0 for a player's window.
+     * 1 when the autoplayer had not finished, 0 for a player's window. The
+     * signal comes once the run shows it is under way: the autoplayer's first
+     * level in the analytics log, the window's first frame in the output.
      */
     private static void signal() throws Exception {
-        record Case(String what, List<String> args, int status) {}
-        for (Case c : List.of(new Case("the autoplayer, headless", List.of("--headless", "--autoplay"), 1),
-                new Case("a player's window", List.of(), 0))) {
+        record Case(String what, List<String> args, int status, String sign) {}
+        for (Case c : List.of(
+                new Case("the autoplayer, headless", List.of("--headless", "--autoplay"), 1, "\"missionBegin\""),
+                new Case("a player's window", List.of(), 0, "first frame shown"))) {
             Path data = Path.of(newFolder(), "data");
             List<String> hostArgs = new ArrayList<>(c.args());
             hostArgs.addAll(List.of("--data-dir", data.toString()));
-            Process process = startHost(List.of("SDL_AUDIODRIVER=dummy"), hostArgs.toArray(new String[0]));
-            // The store exists once the game runs.
-            for (int i = 0; i < 3000 && !Files.exists(data.resolve("settings.sqlite")); ++i) Thread.sleep(20);
-            Thread.sleep(200);
+            Process process = startHost(List.of("SDL_AUDIODRIVER=dummy", "NOLVA_ANALYTICS_LOG=analytics.jsonl"),
+                    hostArgs.toArray(new String[0]));
+            StringBuffer output = new StringBuffer();
+            Thread reader = new Thread(() -> {
+                try (BufferedReader lines = process.inputReader(StandardCharsets.UTF_8)) {
+                    for (String line; (line = lines.readLine()) != null;) output.append(line).append('\n');
+                } catch (IOException e) {
+                    output.append("reading the output: ").append(e).append('\n');
+                }
+            });
+            reader.start();
+            Path log = data.resolve("analytics.jsonl");
+            boolean underWay = false;
+            for (int i = 0; i < 3000 && !underWay && process.isAlive(); ++i) {
+                underWay = output.indexOf(c.sign()) >= 0
+                        || (Files.exists(log) && Files.readString(log).contains(c.sign()));
+                if (!underWay) Thread.sleep(20);
+            }
+            check(underWay, c.what() + ": shows \"" + c.sign() + "\" before the signal\n" + tail(output.toString()));
             process.toHandle().destroy();  // SIGTERM; Process.destroy would close its output too
-            Run run = finish(process);
+            int status = process.waitFor();
+            reader.join();
+            Run run = collected(output.toString(), status);
             check(run.status == c.status(), c.what() + ": exits " + c.status() + ", not " + run.status + "\n"
                     + tail(run.output));
             check(!run.output.contains("lost"), c.what() + ": nothing lost\n" + tail(run.output));
@@ -346,9 +367,15 @@ public final class HostTests {
 
     /** Waits for a host started by startHost and collects what it printed. */
     private static Run finish(Process process) throws IOException, InterruptedException {
+        String output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        return collected(output, process.waitFor());
+    }
+
+    /** A finished host's run from its output and exit status. */
+    private static Run collected(String output, int status) {
         Run run = new Run();
-        run.output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        run.status = process.waitFor();
+        run.output = output;
+        run.status = status;
         run.lines = Arrays.asList(run.output.split("\n"));
         check(run.count("in native method") == 0, "checked JNI finds no misuse in the host\n" + tail(run.output));
         return run;
