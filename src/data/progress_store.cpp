@@ -1,7 +1,9 @@
 #include "data/progress_store.h"
 
 #include <algorithm>
+#include <string>
 
+#include "data/map_layout.h"
 #include "data/saved_numbers.h"
 #include "engine/settings.h"
 
@@ -74,6 +76,26 @@ void ProgressStore::keepBestScore(int score) {
     bestScore_ = score;
     store()->setIntegerForKey(kBestScoreKey, bestScore_);
     store()->flush();
+}
+
+void ProgressStore::bring(const ProgressBringing& plan, int answerPrice) {
+    engine::SettingsStore& s = *store();
+    auto keep = [&s](const std::string& key, int value) {
+        if (s.getStringForKey(key) != std::to_string(value)) s.setIntegerForKey(key, value);
+    };
+    const ProgressSnapshot& p = plan.merged;
+    keep(kLastLevelKey, p.lastLevel);
+    keep(kCostStarKey, costStarForLastLevel(p.lastLevel));
+    for (int spot = 1; spot <= kMapSpots; ++spot) {
+        if (p.stars[spot] > levelStar(spot)) s.setIntegerForKey(levelStarKey(spot), p.stars[spot]);
+        if (p.answers[spot] && !answerBought(spot)) s.setBoolForKey(gemsTipKey(spot), true);
+    }
+    keep(kPrizeKey, plan.gems);
+    // Recorded before the flush: the flush may be the one that reads a late file.
+    for (int spot : plan.raisedToThree) session_.raisedToThree.insert(spot);
+    for (int spot : plan.answersBought) session_.answersBought[spot] = answerPrice;
+    s.flush();
+    load();
 }
 
 void ProgressStore::mergeFile(engine::SettingsStore& target, engine::MemorySettingsStore& file) {

@@ -7,12 +7,16 @@
 
 #include <set>
 
+#include "data/progress_bring.h"
 #include "data/progress_merge.h"
 
 namespace engine {
 class SettingsStore;
 class MemorySettingsStore;
 }  // namespace engine
+
+/// The answer dialog's price, in gems.
+inline constexpr int kAnswerPriceGems = 5;
 
 class ProgressStore {
 public:
@@ -44,6 +48,10 @@ public:
     void addCostStar(int delta);
     /// Keeps the larger of the saved and the given score.
     void keepBestScore(int score);
+
+    /// Writes what bringing a progress code in gives (`plan`, made from what the store holds now) and records it as
+    /// this session's progress, so that a settings file read late keeps it; mirrors are reloaded.
+    void bring(const ProgressBringing& plan, int answerPrice);
 
     /// Merges the session's progress with a settings file read late (mirrors are not reloaded).
     void mergeFile(engine::SettingsStore& store, engine::MemorySettingsStore& file);

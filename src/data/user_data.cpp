@@ -62,6 +62,24 @@ void UserData::mergeLateFile(engine::SettingsStore& store, engine::MemorySetting
     for (auto& [spot, item] : levelMenuMap) fillMenuItem(item, spot);
 }
 
+// --- progress that travels -----------------------------------------------------
+
+ProgressSnapshot UserData::getProgressSnapshot() { return readProgressSnapshot(*engine::SettingsStore::getInstance()); }
+
+ProgressBringing UserData::planProgressBringing(const ProgressSnapshot& code) {
+    return planBringing(getProgressSnapshot(), progress.prize(), code, kAnswerPriceGems);
+}
+
+ProgressBringing UserData::bringProgress(const ProgressSnapshot& code) {
+    const ProgressBringing plan = planProgressBringing(code);
+    if (plan.changesNothing(getProgressSnapshot())) return plan;
+    ENGINE_LOGI("UserData", "a progress code brings %d levels, %d stars and %zu answers", plan.newLevels, plan.newStars,
+                plan.answersBought.size());
+    progress.bring(plan, kAnswerPriceGems);
+    for (auto& [spot, item] : levelMenuMap) fillMenuItem(item, spot);
+    return plan;
+}
+
 // --- current spot and stars ---------------------------------------------------
 
 int UserData::getLevel() {

@@ -86,6 +86,14 @@ public:
     /// Keeps the larger of the saved and the given score.
     void setBestScore(int score);
 
+    // --- progress that travels ---------------------------------------------------------
+    /// The progress a progress code carries, as the store holds it now.
+    ProgressSnapshot getProgressSnapshot();
+    /// What bringing `code` in would give, from what is held now (nothing is written).
+    ProgressBringing planProgressBringing(const ProgressSnapshot& code);
+    /// Brings `code` in (planProgressBringing's merge), then reads every copy held here again; returns the plan.
+    ProgressBringing bringProgress(const ProgressSnapshot& code);
+
     // --- numbering ----------------------------------------------------------------------
     /// Spacing of gate spots: 11.
     int getLockLevelNum() const;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "data/progress_store.h"
 #include "engine/layer.h"
 #include "game/play_origin.h"
 
@@ -18,7 +19,7 @@ class GameScene;
 class GameShare : public engine::Layer {
 public:
     /// Price of an answer not bought yet, in gems.
-    static constexpr int kAnswerPrice = 5;
+    static constexpr int kAnswerPrice = kAnswerPriceGems;
 
     /// The dialog of the map's current spot (autoreleased), fading in, or null.
     static GameShare* create();

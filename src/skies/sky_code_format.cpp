@@ -2,91 +2,23 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "engine/code_text.h"
 
 namespace skies {
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr size_t kCountChars = 4, kChecksumChars = 4;
+constexpr size_t kCountChars = 4, kChecksumChars = engine::kCodeChecksumChars;
 constexpr size_t kHeaderChars = 1 + kCountChars;
 constexpr int kCoordinateBits = 14, kRingIndexBits = 3;
 constexpr size_t kMostInAField = 63;
 // The sky's low corner (51, 152) in steps.
 constexpr double kOriginX = 51.0 * kSkyCodeStepsPerUnit, kOriginY = 152.0 * kSkyCodeStepsPerUnit;
 
-int sixBits(char c) {
-    for (int v = 0; v < 64; ++v) {
-        if (kAlphabet[v] == c) return v;
-    }
-    return -1;
-}
-
-// Six-bit values, filled most significant bit first.
-class BitWriter {
-public:
-    void put(uint32_t value, int bits) {
-        for (int b = bits - 1; b >= 0; --b) {
-            if (used_ == 0) sixes_.push_back(0);
-            sixes_.back() |= static_cast<uint8_t>(((value >> b) & 1u) << (5 - used_));
-            used_ = (used_ + 1) % 6;
-        }
-    }
-    std::string text() const {
-        std::string s;
-        for (uint8_t v : sixes_) s += kAlphabet[v];
-        return s;
-    }
-
-private:
-    std::vector<uint8_t> sixes_;
-    int used_ = 0;
-};
-
-class BitReader {
-public:
-    explicit BitReader(std::string_view text) : text_(text) {}
-    uint32_t take(int bits) {
-        uint32_t value = 0;
-        for (int b = 0; b < bits; ++b, ++at_) {
-            const int six = sixBits(text_[at_ / 6]);
-            value = (value << 1) | static_cast<uint32_t>((six >> (5 - at_ % 6)) & 1);
-        }
-        return value;
-    }
-    // Whether the bits left up to the end of the text are all zero.
-    bool restIsZero() {
-        while (at_ < text_.size() * 6) {
-            if (take(1)) return false;
-        }
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    size_t at_ = 0;
-};
-
-// CRC-24 as OpenPGP defines it (RFC 4880, 6.1).
-uint32_t crc24(std::string_view text) {
-    uint32_t crc = 0xB704CEu;
-    for (char c : text) {
-        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(c)) << 16;
-        for (int i = 0; i < 8; ++i) {
-            crc <<= 1;
-            if (crc & 0x1000000u) crc ^= 0x1864CFBu;
-        }
-    }
-    return crc & 0xFFFFFFu;
-}
-
-std::string checksumText(std::string_view text) {
-    BitWriter w;
-    w.put(crc24(text), 6 * kChecksumChars);
-    return w.text();
-}
+using BitWriter = engine::CodeBitWriter;
+using BitReader = engine::CodeBitReader;
 
 bool toSteps(float value, double origin, uint32_t& out) {
     if (!std::isfinite(value)) return false;
@@ -113,18 +45,6 @@ engine::Vec2 takePoint(BitReader& r) {
     const uint32_t x = r.take(kCoordinateBits);
     const uint32_t y = r.take(kCoordinateBits);
     return {fromSteps(x, kOriginX), fromSteps(y, kOriginY)};
-}
-
-std::string characterName(char c) {
-    char text[8];
-    // A space is the likeliest stray character in a pasted code, and invisible when quoted.
-    if (c == ' ') return "a space";
-    if (c > ' ' && c < 0x7f) {
-        std::snprintf(text, sizeof text, "'%c'", c);
-    } else {
-        std::snprintf(text, sizeof text, "\\x%02X", static_cast<unsigned char>(c));
-    }
-    return text;
 }
 
 }  // namespace
@@ -154,7 +74,7 @@ bool packSkyCode(const levelgen::LevelDraft& d, std::string& code) {
     return true;
 }
 
-std::string withSkyCodeChecksum(std::string_view text) { return std::string(text) + checksumText(text); }
+std::string withSkyCodeChecksum(std::string_view text) { return std::string(text) + engine::codeChecksum(text); }
 
 bool unpackSkyCode(std::string_view code, levelgen::LevelDraft& out, std::string& reason) {
     if (code.empty()) {
@@ -162,12 +82,12 @@ bool unpackSkyCode(std::string_view code, levelgen::LevelDraft& out, std::string
         return false;
     }
     for (size_t i = 0; i < code.size(); ++i) {
-        if (sixBits(code[i]) < 0) {
-            reason = "not a sky code: character " + std::to_string(i + 1) + " is " + characterName(code[i]);
+        if (engine::codeDigit(code[i]) < 0) {
+            reason = "not a sky code: character " + std::to_string(i + 1) + " is " + engine::codeCharacterName(code[i]);
             return false;
         }
     }
-    if (const int version = sixBits(code[0]); version != kSkyCodeVersion) {
+    if (const int version = engine::codeDigit(code[0]); version != kSkyCodeVersion) {
         reason = "sky code of version " + std::to_string(version) + ", this game reads version " +
                  std::to_string(kSkyCodeVersion);
         return false;
@@ -177,12 +97,12 @@ bool unpackSkyCode(std::string_view code, levelgen::LevelDraft& out, std::string
         return false;
     }
     const std::string_view text = code.substr(0, code.size() - kChecksumChars);
-    if (checksumText(text) != code.substr(text.size())) {
+    if (engine::codeChecksum(text) != code.substr(text.size())) {
         reason = "damaged sky code: its checksum does not match";
         return false;
     }
     size_t counts[kCountChars];
-    for (size_t c = 0; c < kCountChars; ++c) counts[c] = static_cast<size_t>(sixBits(code[1 + c]));
+    for (size_t c = 0; c < kCountChars; ++c) counts[c] = static_cast<size_t>(engine::codeDigit(code[1 + c]));
     const size_t stars = counts[0], rings = counts[1], hidden = counts[2], links = counts[3];
     const size_t bits =
         (stars + hidden) * 2 * kCoordinateBits + rings * 4 * kCoordinateBits + links * 2 * kRingIndexBits;

@@ -44,13 +44,16 @@ protected:
     /// Starts the engine (320 wide; `frameHeight` pixels of a 640 wide frame)
     /// on a SQLite store in a temporary folder, or in memory.
     void start(bool sqlite = true, int frameHeight = 1136) {
+        if (sqlite && !folder_) folder_ = std::make_unique<test_support::TempFolder>();
+        startIn(sqlite ? folder_->path() : "", frameHeight);
+    }
+
+    /// Ends the run and starts a new one on the SQLite store in `dir` (in memory for ""): another device's, say.
+    void startIn(const std::string& dir, int frameHeight = 1136) {
         stop();
         engine::HeadlessOptions options;
         options.frameHeight = frameHeight;
-        if (sqlite) {
-            if (!folder_) folder_ = std::make_unique<test_support::TempFolder>();
-            options.dataDir = folder_->path();
-        }
+        options.dataDir = dir;
         runner_ = std::make_unique<engine::HeadlessRunner>(options);
         runner_->initEngineOnly();
     }

@@ -177,6 +177,22 @@ TEST_F(LateFileTest, GemsAreTheFilesPlusTheSessionsGainsAndSpendingsAndAnswersSt
          nullptr,
          [](UserData& d) { EXPECT_EQ(d.getPrize(), 0); },
          {{"Prize", "0"}, {"GemsTip3", "true"}}},
+        {"a progress code brought in is the session's own: its gems against the file's spots",
+         {{"Prize", 10}, {"LastLevel", 3}, {"levelStar1", 3}, {"levelStar2", 1}},
+         [](UserData& d) {
+             ProgressSnapshot code;
+             code.lastLevel = 3;
+             code.stars[1] = code.stars[2] = 3;
+             code.answers[2] = true;
+             d.bringProgress(code);  // on defaults: 0 + 2 - 5, never below 0
+             EXPECT_EQ(d.getPrize(), 0);
+         },
+         nullptr,
+         [](UserData& d) {
+             EXPECT_EQ(d.getPrize(), 10 + 1 - 5) << "spot 1's gem was the file's already";
+             EXPECT_EQ(d.getLevelMenuItemByLevel(2).star, 3);
+         },
+         {{"Prize", "6"}, {"levelStar2", "3"}, {"GemsTip2", "true"}, {"LastLevel", "3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

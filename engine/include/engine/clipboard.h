@@ -1,10 +1,12 @@
 // Clipboard: passing a text out of the game, onto the system's clipboard
-// and, where the platform has one, to its share sheet. The shell installs
+// and, where the platform has one, to its share sheet; and reading back a
+// text the player pasted there. The shell installs
 // its own (SDL's clipboard on the desktop, the page's clipboard and Web
 // Share APIs in the browser); a run without one (headless, tests, a Java
 // host) keeps the text in memory, where a test reads it back.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,11 @@ public:
     virtual bool copyText(const std::string& text) = 0;
     /// Offers `text` to the platform's share sheet; false where there is none, so nothing was offered.
     virtual bool shareText(const std::string& /*text*/) { return false; }
+    /// What the clipboard's text is handed to: false and "" when it holds none or the platform refused.
+    using TextReader = std::function<void(bool ok, const std::string& text)>;
+    /// Reads the clipboard's text into `done`, at once or, where the platform asks the player first (a browser),
+    /// later on the main thread between frames.
+    virtual void readText(TextReader done) { done(false, ""); }
 };
 
 /// The clipboard of a run without a system one: it keeps the latest text.
@@ -32,6 +39,7 @@ public:
         text_ = text;
         return true;
     }
+    void readText(TextReader done) override { done(!text_.empty(), text_); }
     /// The text copied last; empty before any.
     const std::string& text() const { return text_; }
 

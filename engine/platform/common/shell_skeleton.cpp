@@ -29,6 +29,7 @@ ShellSkeleton::ShellSkeleton(ShellBackEnds backEnds) : backEnds_(std::move(backE
     if (!backEnds_.writablePath.empty()) FileUtils::getInstance()->setWritablePath(backEnds_.writablePath);
     SettingsStore::setInstance(backEnds_.store ? std::move(backEnds_.store) : std::make_unique<MemorySettingsStore>());
     Clipboard::setInstance(backEnds_.clipboard ? std::move(backEnds_.clipboard) : std::make_unique<MemoryClipboard>());
+    QrEncoder::setInstance(std::move(backEnds_.qrEncoder));
 }
 
 ShellSkeleton::~ShellSkeleton() { tearDown(); }
@@ -53,6 +54,7 @@ int ShellSkeleton::tearDown() {
     dropPrefetchedImages();
     FileUtils::destroyInstance();
     Clipboard::setInstance(nullptr);
+    QrEncoder::setInstance(nullptr);
 
     SettingsStore* store = SettingsStore::getInstance();
     store->flush();

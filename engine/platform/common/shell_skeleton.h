@@ -24,6 +24,7 @@
 #include "engine/audio.h"
 #include "engine/clipboard.h"
 #include "engine/graphics.h"
+#include "engine/qr_code.h"
 #include "engine/ref.h"
 #include "engine/settings.h"
 #include "engine/view.h"
@@ -47,6 +48,8 @@ struct ShellBackEnds {
     std::unique_ptr<SettingsStore> store;
     /// The system's clipboard (null: an in-memory one).
     std::unique_ptr<Clipboard> clipboard;
+    /// The platform's QR codes (null: none).
+    std::unique_ptr<QrEncoder> qrEncoder;
 };
 
 class ShellSkeleton {

@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "frame_capture.h"
 #include "frame_plan.h"
+#include "qrencode_encoder.h"
 #include "render/gles/gles_graphics_device.h"
 #include "sdl_clipboard.h"
 #include "sdl_input.h"
@@ -72,6 +73,7 @@ bool openWindow(const AppDescription& app, const ShellOptions& options,
     backEnds.writablePath = options.dataDir;
     backEnds.store = store.get();
     backEnds.clipboard = std::make_unique<SdlClipboard>();
+    backEnds.qrEncoder = std::make_unique<QrencodeEncoder>();
     return true;
 }
 

@@ -12,4 +12,11 @@ bool SdlClipboard::copyText(const std::string& text) {
     return false;
 }
 
+void SdlClipboard::readText(TextReader done) {
+    char* text = SDL_HasClipboardText() ? SDL_GetClipboardText() : nullptr;
+    const std::string copy = text ? text : "";
+    SDL_free(text);
+    done(!copy.empty(), copy);
+}
+
 }  // namespace engine

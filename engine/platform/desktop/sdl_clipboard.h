@@ -11,6 +11,8 @@ class SdlClipboard : public Clipboard {
 public:
     /// False, logged, when SDL refuses the text.
     bool copyText(const std::string& text) override;
+    /// At once: SDL reads the window system's clipboard.
+    void readText(TextReader done) override;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <memory>
+#include <utility>
+
 namespace engine::web {
 
 namespace {
@@ -23,9 +26,34 @@ EM_JS(int, js_share_text, (const char* text), {
     });
     return 1;
 });
+EM_JS(void, js_read_text, (void* reader), {
+    const answer = (ok, text) => {
+        const bytes = lengthBytesUTF8(text) + 1;
+        const at = _malloc(bytes);
+        stringToUTF8(text, at, bytes);
+        _engine_web_clipboard_text(reader, ok ? 1 : 0, at);
+        _free(at);
+    };
+    if (!window.isSecureContext || !navigator.clipboard || !navigator.clipboard.readText) {
+        setTimeout(() => answer(false, ''), 0);
+        return;
+    }
+    navigator.clipboard.readText().then(text => answer(text.length > 0, text), error => {
+        console.warn('the clipboard could not be read: ' + error);
+        answer(false, '');
+    });
+});
 // clang-format on
 
 }  // namespace
+
+// The page's answer to js_read_text: owns and ends the reader.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_web_clipboard_text(void* reader, int ok, const char* text) {
+    std::unique_ptr<Clipboard::TextReader> done(static_cast<Clipboard::TextReader*>(reader));
+    (*done)(ok != 0, ok ? text : "");
+}
+
+void WebClipboard::readText(TextReader done) { js_read_text(new TextReader(std::move(done))); }
 
 bool WebClipboard::copyText(const std::string& text) { return js_copy_text(text.c_str()) != 0; }
 

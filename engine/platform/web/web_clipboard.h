@@ -1,7 +1,8 @@
 // The page's clipboard and share sheet: the browser's clipboard API and, where
 // the browser has it, the Web Share API, both feature-detected and only in a
 // secure context (a page served over the LAN by plain http has neither).
-// Both answer later; a refusal then is logged to the console.
+// Both answer later; a refusal then is logged to the console. Reading asks
+// the browser, which may ask the player: the text comes between frames.
 #pragma once
 
 #include "engine/clipboard.h"
@@ -14,6 +15,8 @@ public:
     bool copyText(const std::string& text) override;
     /// False where the page has no Web Share API, or it cannot share a text.
     bool shareText(const std::string& text) override;
+    /// Later, through the clipboard API; false where the page has none or the player refused.
+    void readText(TextReader done) override;
 };
 
 }  // namespace engine::web
