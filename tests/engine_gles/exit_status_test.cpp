@@ -38,7 +38,7 @@ private:
 };
 
 std::unique_ptr<InputDriver> script(const std::string& text) {
-    std::vector<ScriptDriver::Command> commands;
+    ScriptDriver::Script commands;
     std::string error;
     EXPECT_TRUE(ScriptDriver::parse(text, commands, error)) << error;
     return std::make_unique<ScriptDriver>(std::move(commands));
