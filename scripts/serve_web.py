@@ -111,6 +111,8 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         encoding, served = self.encoded(path)
         if encoding is False:
             return self.fail(406)
+        if served is None:  # gone since it was looked up
+            return self.fail(404)
         try:
             with open(served, "rb") as f:
                 stat = os.fstat(f.fileno())
@@ -139,7 +141,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(data)
 
     def local_path(self):
-        """The file the address names inside the root, resolved, or None (never outside it, never a folder).
+        """The file the address names inside the root, or None (never outside it once resolved, never a folder).
 
         ValueError for an address no file can have (a NUL byte)."""
         address = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
@@ -151,7 +153,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         path = os.path.join(self.root, *parts)
         if address.endswith("/") or os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        return self.inside(path)
+        return path if self.inside(path) else None
 
     def inside(self, path):
         """`path` with every link resolved if that is a file inside the root, else None."""
@@ -165,7 +167,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         copies = {encoding: self.inside(path + ext) for encoding, ext in ENCODINGS}
         available = [encoding for encoding, _ in ENCODINGS if copies[encoding]]
         encoding = choose_encoding(self.headers.get("Accept-Encoding"), available)
-        return (encoding, copies[encoding]) if encoding else (encoding, path)
+        return (encoding, copies[encoding]) if encoding else (encoding, self.inside(path))
 
     def fail(self, status):
         what = {400: "Bad request", 406: "Not acceptable"}.get(status, "Not found")
