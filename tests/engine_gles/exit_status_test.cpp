@@ -147,7 +147,8 @@ TEST_F(ExitStatusTest, OnlyAnotherCopyMeansInUseEveryOtherFailureSaysWhy) {
              Case{"a new folder under new ones", dir + "/new/deep/data", DataDirLock::Result::Held, ""},
              Case{"a file in its place", file, DataDirLock::Result::Failed, "\"" + file + "\" is not a folder"},
              Case{"a file on the way", file + "/data", DataDirLock::Result::Failed, "\"" + file + "\" is not a folder"},
-             Case{"no data directory known", "", DataDirLock::Result::Failed, "no home folder is known"},
+             Case{"no data directory known", "", DataDirLock::Result::Failed,
+                  "names an absolute home folder (pass --data-dir)"},
          }) {
         SCOPED_TRACE(c.what);
         DataDirLock lock(c.dataDir);
