@@ -2,6 +2,7 @@
 // what a player, a script or a packager sees.
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +25,7 @@
 
 #include "data_dir.h"
 #include "engine/settings.h"
+#include "support/other_user.h"
 #include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
@@ -36,12 +40,29 @@ struct Outcome {
     std::string out, err;
 };
 
+// The program and its files, or the copies the environment names: scripts/test
+// runs these rows from a copy of the checkout in a private folder.
+std::string fromEnvironment(const char* name, const char* otherwise) {
+    const char* set = std::getenv(name);
+    return set && *set ? set : otherwise;
+}
+const std::string& programFile() {
+    static const std::string file = fromEnvironment("SKY_NOLVA_SKY_PROGRAM", NOLVA_SKY_PROGRAM);
+    return file;
+}
+const std::string& assetRoot() {
+    static const std::string root = fromEnvironment("SKY_ASSET_ROOT", SKY_ASSET_ROOT);
+    return root;
+}
+
 struct RunAs {
     std::vector<std::string> env;  // "NAME=value" added to the test's own
     bool otherUser = false;        // as "nobody" when the tests run as root, so permissions hold
     rlim_t fileLimit = RLIM_INFINITY;
-    std::string program = NOLVA_SKY_PROGRAM;
+    std::string program = programFile();
     bool interruptIgnored = false;  // started as nohup or a script's background job starts it
+    bool readerGone = false;        // its output a pipe whose reader has closed it, as `| true` leaves it
+    std::string cwd = "";           // where it starts ("" the test's own)
 };
 
 std::string readFile(const std::string& file) {
@@ -63,23 +84,21 @@ void seedAllButTheLastLevel(const std::string& dir) {
 
 // As root, the permission rows run as "nobody", who must reach the program,
 // its files and the test's folder. A checkout in a private home (/root is
-// 0700) is out of its reach: the test's folder then lies under /tmp and
+// 0700) is out of its reach: the test's folder then lies outside it and
 // those rows run a copy of the program with its files beside it.
-bool nobodyReaches(const std::string& path) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
-        _exit(access(path.c_str(), R_OK | X_OK) == 0 ? 0 : 1);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+const std::string& otherUserRoot() {
+    static const std::string root = test_support::otherUserTempRoot({programFile(), assetRoot()});
+    return root;
 }
 
-bool asRootOutOfNobodysReach() {
-    // The tests' folders lie beside the program, in the build tree.
-    static const bool out = geteuid() == 0 && !(nobodyReaches(NOLVA_SKY_PROGRAM) && nobodyReaches(SKY_ASSET_ROOT));
-    return out;
+// A copy of the game's files, `except` one of them.
+bool copyAssets(const std::string& to, const std::string& except = "") {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const char* part : {"gfx", "sfx", "manifest.txt"})
+        fs::copy(fs::path(assetRoot()) / part, fs::path(to) / part, fs::copy_options::recursive, ec);
+    if (!except.empty()) fs::remove(fs::path(to) / except, ec);
+    return !ec;
 }
 
 class ProgramExitTest : public ::testing::Test {
@@ -87,18 +106,14 @@ protected:
     void SetUp() override {
         // Open to the other user of the permission rows.
         fs::permissions(dir, fs::perms::all);
-        if (asRootOutOfNobodysReach()) {
-            fs::permissions(fs::path(dir).parent_path(), fs::perms::owner_all | fs::perms::group_read |
-                                                             fs::perms::group_exec | fs::perms::others_read |
-                                                             fs::perms::others_exec);
-            ASSERT_TRUE(place(dir + "/staged/nolva_sky"));
-            std::error_code ec;
-            fs::create_directories(dir + "/staged/assets", ec);
-            for (const char* part : {"gfx", "sfx", "manifest.txt"})
-                fs::copy(fs::path(SKY_ASSET_ROOT) / part, dir + "/staged/assets/" + part, fs::copy_options::recursive,
-                         ec);
-            ASSERT_FALSE(ec) << ec.message();
-            otherUserProgram = dir + "/staged/nolva_sky";
+        if (!otherUserRoot().empty()) {
+            // Beside the open folder, not in it: the program takes no files from where others may write.
+            staged_ = std::make_unique<test_support::TempFolder>("staged", otherUserRoot());
+            fs::permissions(staged_->path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+            ASSERT_TRUE(place(*staged_ / "nolva_sky"));
+            ASSERT_TRUE(copyAssets(*staged_ / "assets"));
+            otherUserProgram = *staged_ / "nolva_sky";
         }
     }
 
@@ -123,6 +138,13 @@ protected:
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         dup2(outFd, 1);
         dup2(errFd, 2);
+        int gone[2];
+        if (as.readerGone && pipe(gone) == 0) {
+            close(gone[0]);
+            dup2(gone[1], 1);
+            dup2(gone[1], 2);
+        }
+        if (!as.cwd.empty() && chdir(as.cwd.c_str()) != 0) _exit(121);
         for (const std::string& pair : as.env) putenv(const_cast<char*>(pair.c_str()));
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (as.interruptIgnored) signal(SIGINT, SIG_IGN);
@@ -132,7 +154,7 @@ protected:
         }
         if (as.otherUser && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(120);
-        const std::string& program = as.otherUser && as.program == NOLVA_SKY_PROGRAM ? otherUserProgram : as.program;
+        const std::string& program = as.otherUser && as.program == programFile() ? otherUserProgram : as.program;
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -169,14 +191,17 @@ protected:
     bool place(const std::string& file) {
         fs::create_directories(fs::path(file).parent_path());
         std::error_code ec;
-        fs::create_hard_link(NOLVA_SKY_PROGRAM, file, ec);
-        if (ec) fs::copy_file(NOLVA_SKY_PROGRAM, file, ec);
+        fs::create_hard_link(programFile(), file, ec);
+        if (ec) fs::copy_file(programFile(), file, ec);
         return !ec;
     }
 
-    test_support::TempFolder folder{"", asRootOutOfNobodysReach() ? "/tmp/nolva-sky-test-temp" : ""};
+    test_support::TempFolder folder{"", otherUserRoot()};
     std::string dir = folder.path();
-    std::string otherUserProgram = NOLVA_SKY_PROGRAM;
+    // Folders of root's and the test's alone, for copies of the game that must find their files.
+    test_support::TempFolder own{"own"};
+    std::unique_ptr<test_support::TempFolder> staged_;
+    std::string otherUserProgram = programFile();
     int runs_ = 0;
     std::map<pid_t, std::pair<std::string, std::string>> running_;  // started, not waited for: its output files
 };
@@ -200,7 +225,19 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
     ASSERT_TRUE(place(dir + "/bare/nolva_sky"));
     ASSERT_TRUE(place(dir + "/usr/games/nolva-sky"));
     fs::create_directories(dir + "/usr/share/games");
-    fs::create_directory_symlink(SKY_ASSET_ROOT, dir + "/usr/share/games/nolva-sky");
+    fs::create_directory_symlink(assetRoot(), dir + "/usr/share/games/nolva-sky");
+    // A copy in a folder anyone may write to, with the game's files planted around it, as /tmp/X/nolva_sky.
+    ASSERT_TRUE(place(dir + "/sticky/X/nolva_sky"));
+    ASSERT_TRUE(copyAssets(dir + "/sticky/share/games/nolva-sky"));
+    fs::permissions(dir + "/sticky", fs::perms::all | fs::perms::sticky_bit);
+    // Copies whose files are an empty folder, or lack one the manifest lists.
+    ASSERT_TRUE(place(own / "empty/nolva_sky"));
+    fs::create_directories(own / "empty/assets");
+    ASSERT_TRUE(place(own / "partial/nolva_sky"));
+    ASSERT_TRUE(copyAssets(own / "partial/assets", "gfx/home_bg.jpg"));
+    write("long-line.txt", "1 back\n2 screenshot " + std::string(9000, 'x') + ".png\n");
+    const passwd* nobody = getpwuid(65534);
+    const std::string nobodysHome = nobody && nobody->pw_dir ? nobody->pw_dir : "";
     const std::string data = dir + "/data";
 
     struct Row {
@@ -212,7 +249,7 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
         std::string never = "\x01";
         bool whole = false;  // `says` is all it printed on stdout
     };
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"--version, one line", {"--version"}, {}, 0, "nolva-sky 1.0.0\n", "\x01", true},
         {"--help", {"--help"}, {}, 0, "  --autoplay          plays every unlocked level"},
         {"a bad option", {"--bogus"}, {}, 2, "unknown option --bogus"},
@@ -235,6 +272,11 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
          2,
          "--screenshot needs a window"},
         {"a script with a NUL byte", {"--headless", "--script", dir + "/nul.txt"}, {}, 2, "line 2: a NUL byte"},
+        {"a script line over the bound",
+         {"--headless", "--script", dir + "/long-line.txt"},
+         {},
+         2,
+         "line 2: longer than 8192 bytes"},
         {"a script's empty screenshot name",
          {"--headless", "--script", dir + "/empty-name.txt"},
          {},
@@ -286,7 +328,23 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
          {"--headless", "--frames", "2", "--data-dir", data},
          {{}, false, RLIM_INFINITY, dir + "/bare/nolva_sky"},
          1,
-         "no game files: looked in \"" + dir + "/share/games/nolva-sky\" and \"" + dir + "/bare/assets\""},
+         "no game files: looked in \"" + dir + "/bare/assets\" (missing) and \"" + dir +
+             "/share/games/nolva-sky\" (missing)"},
+        {"the game's files planted in a folder anyone may write to",
+         {"--headless", "--frames", "2", "--data-dir", data},
+         {{}, false, RLIM_INFINITY, dir + "/sticky/X/nolva_sky"},
+         1,
+         "\"" + dir + "/sticky/share/games/nolva-sky\" (\"" + dir + "/sticky\" is writable by others)"},
+        {"the game's files an empty folder",
+         {"--headless", "--frames", "2", "--data-dir", data},
+         {{}, false, RLIM_INFINITY, own / "empty/nolva_sky"},
+         1,
+         "no game files: looked in \"" + own / "empty/assets" + "\" (no readable manifest.txt)"},
+        {"the game's files lacking one the manifest lists",
+         {"--headless", "--frames", "2", "--data-dir", data},
+         {{}, false, RLIM_INFINITY, own / "partial/nolva_sky"},
+         1,
+         "\"" + own / "partial/assets" + "\" (lacks \"gfx/home_bg.jpg\")"},
         {"installed as Debian installs games",
          {"--headless", "--frames", "2", "--data-dir", data},
          {{}, false, RLIM_INFINITY, dir + "/usr/games/nolva-sky"},
@@ -306,6 +364,15 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
          1,
          "progress will not be kept"},
     };
+    // As "nobody", whose home in the password database (/nonexistent) cannot
+    // be made: the store lands neither there nor under the current folder.
+    if (geteuid() == 0)
+        rows.push_back(
+            {"a relative HOME is no home: the account's",
+             {"--headless", "--frames", "2"},
+             {{"HOME=relative-home", "XDG_DATA_HOME="}, true, RLIM_INFINITY, programFile(), false, false, dir},
+             1,
+             "cannot make the data directory \"" + nobodysHome + "/.local/share/nolva-sky\""});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = run(row.args, row.as);
@@ -317,6 +384,7 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
             EXPECT_EQ(o.out, row.says);
         }
     }
+    EXPECT_FALSE(fs::exists(dir + "/relative-home"));
 }
 
 TEST_F(ProgramExitTest, AnotherCopyMeansStatusThreeAndNothingTouched) {
@@ -378,6 +446,45 @@ TEST_F(ProgramExitTest, ASignalEndsTheRunAsAnyOtherEndDoes) {
         EXPECT_EQ(o.status, row.status) << o.err;
         EXPECT_EQ(o.err.find("lost"), std::string::npos) << o.err;
     }
+}
+
+// A reader of the output that has gone (`nolva_sky ... | true`, a closed
+// terminal) ends no run: what cannot be written is dropped, the run ends as
+// it would have, with its last save and its status.
+TEST_F(ProgramExitTest, AGoneReaderOfItsOutputEndsNoRun) {
+    seedAllButTheLastLevel(dir + "/nearly-done");
+    RunAs gone;
+    gone.readerGone = true;
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+    } rows[] = {
+        {"the autoplayer wins the last level", {"--headless", "--autoplay", "--data-dir", dir + "/nearly-done"}, 0},
+        {"a frame count", {"--headless", "--frames", "30", "--data-dir", dir + "/frames"}, 0},
+        {"a frame count in a window", {"--frames", "30", "--data-dir", dir + "/window"}, 0},
+        {"a bad option", {"--bogus"}, 2},
+        {"--help", {"--help"}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome o = run(row.args, gone);
+        EXPECT_EQ(o.signal, 0) << "killed by signal " << o.signal;
+        EXPECT_EQ(o.status, row.status);
+    }
+    auto store = engine::openSqliteSettingsStore(dir + "/nearly-done");
+    EXPECT_EQ(store->getIntegerForKey("levelStar120"), 3) << "the last win was saved";
+}
+
+// A script is read a line at a time: a huge one with a bad line is refused
+// at that line, before the first frame, without reading on.
+TEST_F(ProgramExitTest, AHugeScriptIsRefusedAtItsFirstBadLine) {
+    write("huge.txt", "1 back\n");
+    ASSERT_EQ(truncate((dir + "/huge.txt").c_str(), off_t{1} << 30), 0);  // sparse: NUL bytes from line 2 on
+    const Outcome o = run({"--headless", "--script", dir + "/huge.txt", "--data-dir", dir + "/data"});
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find("line 2: a NUL byte"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(dir + "/data")) << "refused before the game started";
 }
 
 // Ctrl-C in the terminal of a job started with SIGINT ignored is not for it:

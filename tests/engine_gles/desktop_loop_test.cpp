@@ -107,7 +107,7 @@ TEST_F(DesktopLoopTest, TheStoreIsOpenAndCheckedWhenTheGameStarts) {
 }
 
 TEST_F(DesktopLoopTest, ScriptTakesScreenshotsAndQuits) {
-    std::vector<ScriptDriver::Command> commands;
+    ScriptDriver::Script commands;
     std::string error;
     const std::string a = dir + "/a.png", b = dir + "/b.png";
     ASSERT_TRUE(ScriptDriver::parse("1 screenshot " + a + "\n5 screenshot " + b + "\n5 quit\n", commands, error));

@@ -38,7 +38,7 @@ private:
 };
 
 std::unique_ptr<InputDriver> script(const std::string& text) {
-    std::vector<ScriptDriver::Command> commands;
+    ScriptDriver::Script commands;
     std::string error;
     EXPECT_TRUE(ScriptDriver::parse(text, commands, error)) << error;
     return std::make_unique<ScriptDriver>(std::move(commands));
@@ -147,7 +147,8 @@ TEST_F(ExitStatusTest, OnlyAnotherCopyMeansInUseEveryOtherFailureSaysWhy) {
              Case{"a new folder under new ones", dir + "/new/deep/data", DataDirLock::Result::Held, ""},
              Case{"a file in its place", file, DataDirLock::Result::Failed, "\"" + file + "\" is not a folder"},
              Case{"a file on the way", file + "/data", DataDirLock::Result::Failed, "\"" + file + "\" is not a folder"},
-             Case{"no data directory known", "", DataDirLock::Result::Failed, "no home folder is known"},
+             Case{"no data directory known", "", DataDirLock::Result::Failed,
+                  "names an absolute home folder (pass --data-dir)"},
          }) {
         SCOPED_TRACE(c.what);
         DataDirLock lock(c.dataDir);

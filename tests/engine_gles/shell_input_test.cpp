@@ -20,7 +20,7 @@ using Kind = ScriptDriver::Command::Kind;
 namespace {
 
 TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
-    std::vector<ScriptDriver::Command> c;
+    ScriptDriver::Script script;
     std::string error;
     ASSERT_TRUE(
         ScriptDriver::parse("# a tap and a drag\n"
@@ -32,8 +32,9 @@ TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
                             "30 screenshot shots/one.png\n"
                             "31 screenshot \"my shots/two.png\"\n"
                             "40 quit\n",
-                            c, error))
+                            script, error))
         << error;
+    const std::vector<ScriptDriver::Command>& c = script.commands;
     ASSERT_EQ(c.size(), 7u);
     EXPECT_EQ(c[0].kind, Kind::Back);
     EXPECT_EQ(c[0].frame, 5u);
@@ -43,8 +44,8 @@ TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
     EXPECT_EQ(c[3].kind, Kind::Move);
     EXPECT_EQ(c[3].point, Vec2(1.5f, -2));
     EXPECT_EQ(c[4].kind, Kind::Screenshot);
-    EXPECT_EQ(c[4].file, "shots/one.png");
-    EXPECT_EQ(c[5].file, "my shots/two.png");
+    EXPECT_EQ(script.file(c[4]), "shots/one.png");
+    EXPECT_EQ(script.file(c[5]), "my shots/two.png");
     EXPECT_EQ(c[6].kind, Kind::Quit);
 }
 
@@ -63,13 +64,55 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirNumber) {
         {"99999999999999999999999 back\n", "line 1: frame must be a number >= 0"},
         {"1 screenshot \"\"\n", "line 1: screenshot needs a file name"},
         {std::string("1 back\n2 ba\0ck\n", 15), "line 2: a NUL byte (the script is not text)"},
+        {"1 back\n" + std::string(kMaxScriptLine + 1, 'x') + "\n", "line 2: longer than 8192 bytes"},
+        {"1 back\n" + std::string(kMaxScriptLine, ' ') + "\n2 jump\n", "line 3: unknown command \"jump\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<ScriptDriver::Command> commands;
+        ScriptDriver::Script commands;
         std::string error;
         EXPECT_FALSE(ScriptDriver::parse(c.text, commands, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// An endless source of one byte after a few lines of text.
+class EndlessStream : public std::streambuf {
+public:
+    EndlessStream(std::string head, char fill) : head_(std::move(head)), fill_(fill) {
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
+    }
+    size_t consumed() const { return consumed_ + static_cast<size_t>(gptr() - eback()); }
+
+protected:
+    int_type underflow() override {
+        consumed_ += static_cast<size_t>(gptr() - eback());
+        head_.assign(4096, fill_);
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
+        return traits_type::to_int_type(fill_);
+    }
+
+private:
+    std::string head_;
+    char fill_;
+    size_t consumed_ = 0;
+};
+
+// The script is read as a stream: a bad line is found without reading the
+// rest, and a line without an end is refused at the bound.
+TEST(ScriptParse, AnEndlessFileIsRefusedAtItsFirstBadLineWithoutReadingOn) {
+    const struct {
+        char fill;
+        const char* error;
+    } cases[] = {{'\0', "line 3: a NUL byte (the script is not text)"}, {'7', "line 3: longer than 8192 bytes"}};
+    for (const auto& c : cases) {
+        EndlessStream source("1 back\n2 quit\n", c.fill);
+        std::istream in(&source);
+        ScriptDriver::Script script;
+        std::string error;
+        EXPECT_FALSE(ScriptDriver::parse(in, script, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_LE(source.consumed(), 14 + kMaxScriptLine + 1);
     }
 }
 
@@ -96,7 +139,7 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
     events->addEventListenerWithSceneGraphPriority(touch, scene);
     events->addEventListenerWithSceneGraphPriority(keys, scene);
 
-    std::vector<ScriptDriver::Command> commands;
+    ScriptDriver::Script commands;
     std::string error;
     ASSERT_TRUE(
         ScriptDriver::parse("1 down 100 200\n2 move 100 250\n2 up 100 250\n3 move 1 1\n"
@@ -282,6 +325,32 @@ TEST(ShellOptionsParse, DataDirFollowsXdg) {
     EXPECT_EQ(defaultDataDir("nolva-sky").rfind("/", 0), 0u);
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+// A relative path is no home, as a relative XDG_DATA_HOME is none: the
+// store never lands under the folder the game was started from.
+TEST(ShellOptionsParse, ARelativeHomeIsNoHome) {
+    const struct {
+        const char *xdg, *home, *account, *dir;
+    } cases[] = {
+        {nullptr, "/home/p", "/home/q", "/home/p/.local/share/g"},
+        {"rel/data", "/home/p", nullptr, "/home/p/.local/share/g"},
+        {nullptr, "rel", "/home/q", "/home/q/.local/share/g"},
+        {"", ".", "/home/q", "/home/q/.local/share/g"},
+        {"/x", "rel", nullptr, "/x/g"},
+        {nullptr, nullptr, "/home/q", "/home/q/.local/share/g"},
+        {nullptr, "rel", "also-rel", ""},
+        {nullptr, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " / " + (c.account ? c.account : "(none)"));
+        EXPECT_EQ(dataDirFrom("g", c.xdg, c.home, c.account), c.dir);
+    }
+    std::string error;
+    EXPECT_FALSE(makeDataDir("", error));
+    EXPECT_EQ(error,
+              "no data directory: neither HOME nor the account's entry names an absolute home folder (pass "
+              "--data-dir)");
 }
 
 }  // namespace

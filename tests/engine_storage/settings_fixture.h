@@ -76,11 +76,4 @@ inline int exitStatusWithin(int seconds, const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Makes file permissions bind this process: root, which tests often run
-// as, writes through any mode, so it becomes "nobody". False when it cannot.
-inline bool dropRoot() {
-    if (geteuid() != 0) return true;
-    return setgid(65534) == 0 && setuid(65534) == 0;
-}
-
 }  // namespace settings_test

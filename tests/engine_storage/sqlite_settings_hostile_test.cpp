@@ -16,6 +16,8 @@
 #include "engine/settings.h"
 #include "lock_holder.h"
 #include "settings_fixture.h"
+#include "support/other_user.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -274,10 +276,13 @@ TEST_F(SqliteSettingsTest, ReadOnlyFolderOrFileIsReadSaidOnceAndEveryValueSetIsC
         {"read-only folder, no file yet", false, false},
         {"read-only file in a writable folder", true, true},
     };
-    fs::permissions(tmp_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    // Where "nobody" reaches it, wherever the checkout lies.
+    const test_support::TempFolder reachable{"", test_support::otherUserTempRoot()};
+    const fs::path base = reachable.path();
+    fs::permissions(base, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = tmp_ / c.name;
+        const fs::path dir = base / c.name;
         if (c.withFile)
             saveProgress(dir);
         else
@@ -290,7 +295,7 @@ TEST_F(SqliteSettingsTest, ReadOnlyFolderOrFileIsReadSaidOnceAndEveryValueSetIsC
         const std::string before = c.withFile ? readFile(file) : "";
         problems_.clear();
         const int status = exitStatusWithin(10, [&] {
-            if (!settings_test::dropRoot()) return 2;
+            if (!test_support::becomeOtherUser()) return 2;
             auto store = engine::openSqliteSettingsStore(dir);
             if (problems_.size() != 1 || problems_[0].find("read-only; progress will not be kept") == std::string::npos)
                 return 3;

@@ -164,7 +164,9 @@ def main():
     arch = run("dpkg", "--print-architecture").stdout.strip()
     check(deb.name == f"{NAME}_{version}_{arch}.deb", f"{deb.name} is named {NAME}_{version}_{arch}.deb")
     check(archive.name == f"{NAME}-web-{version}.tar.gz", f"{archive.name} is named {NAME}-web-{version}.tar.gz")
-    with tempfile.TemporaryDirectory(prefix="package-check-") as temp:
+    # Under the build tree, not /tmp: the program takes no files from under a folder anyone may write to.
+    (TREE / "build").mkdir(exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="package-check-", dir=TREE / "build") as temp:
         work = Path(temp)
         root = work / "root"
         check(run("dpkg", "-x", deb, root).returncode == 0, "dpkg -x unpacks the package")

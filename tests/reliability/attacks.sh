@@ -7,6 +7,10 @@
 #   tests/reliability/attacks.sh BUILD_DIR...      e.g. build/release /tmp/old/build/release
 #   ONLY="1 5 F3" tests/reliability/attacks.sh ... only those attacks
 #
+# Items 4.5 to 4.14 are the fourth round's (scripts, signals, the page's
+# server, the game's files, HOME); 4.7 to 4.10 run the build's checkout's
+# scripts/serve_web.py (BUILD_DIR/../../scripts).
+#
 # Each BUILD_DIR holds nolva_sky (and host/libnolva_sky.so, host/nolva_host.jar
 # for the Java host's attack). A build whose program finds its files through
 # an `assets` link beside it gets a private copy of them; an older build that
@@ -16,7 +20,10 @@
 set -u
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen LC_ALL=C.UTF-8
-ROOT=$(mktemp -d /tmp/attacks-XXXXXX)
+# Not under /tmp: a game takes no files from under a folder anyone may write
+# to, and the attacks give the program copies of its files.
+if [[ $(id -u) == 0 ]]; then BASE=/run; else BASE=${XDG_RUNTIME_DIR:-$HOME}; fi
+ROOT=$(mktemp -d "$BASE/attacks-XXXXXX")
 chmod 755 "$ROOT"
 RESTORE=()
 cleanup() {
@@ -474,6 +481,163 @@ further_early_signal() {
     done
 }
 
+# ---- the fourth round ------------------------------------------------------
+
+# peak CMD...: runs CMD with time and peak memory in $W/time.
+peak() { /usr/bin/time -f "%e s, %M KB peak" -o "$W/time" "$@" >"$OUT" 2>"$ERR"; rc=$?; }
+
+item4_5() {
+    printf '1 back\n' >"$W/huge.txt"
+    truncate -s 1G "$W/huge.txt"
+    peak "$PROG" --headless --script "$W/huge.txt" --data-dir "$W/r5"
+    line 4.5 "--script a 1 GiB sparse file (NULs from line 2)" "$(status); $(tail -1 "$W/time"); $(said "line 2")"
+    python3 -c 'import sys
+with open(sys.argv[1], "w") as f:
+    for i in range(2000000): f.write(f"{i} move 160 {i % 500}\n")' "$W/valid.txt"
+    peak "$PROG" --headless --frames 1 --script "$W/valid.txt" --data-dir "$W/r5"
+    line 4.5 "  2,000,000 good lines (40 MB), 1 frame" "$(status) (the script unfinished); $(tail -1 "$W/time")"
+}
+
+item4_6() {
+    local d=$W/r6
+    seed "$d" LastLevel=120 $(for s in $(seq 1 119); do ((s % 11)) && echo "levelStar$s=3"; done)
+    "$PROG" --headless --autoplay --data-dir "$d" 2>&1 | true
+    rc=${PIPESTATUS[0]}
+    line 4.6 "autoplay of the last level, 2>&1 | true" "$(status); $(stars "$d")"
+    "$PROG" --headless --frames 30 --data-dir "$d" 2>&1 | true
+    rc=${PIPESTATUS[0]}
+    line 4.6 "--frames 30, 2>&1 | true" "$(status)"
+}
+
+# serve PAGE [OPTIONS...]: the build's checkout's page server on a free
+# port of 127.0.0.1; $PORT, $SERVER afterwards (stop with kill).
+serve() {
+    local page=$1
+    shift
+    python3 -u "$SERVE" --port 0 "$@" "$page" >"$W/served.txt" 2>"$W/server-err.txt" &
+    SERVER=$!
+    PORT=""
+    for _ in $(seq 100); do
+        PORT=$(sed -n 's|.*served at http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$W/served.txt")
+        [[ -n $PORT ]] && return
+        sleep 0.05
+    done
+}
+# fetch PATH [HEADER]: the status and Content-Encoding of a GET, and its first bytes.
+fetch() {
+    python3 - "$PORT" "$@" <<'EOF2'
+import http.client, sys
+c = http.client.HTTPConnection("127.0.0.1", int(sys.argv[1]), timeout=10)
+try:
+    c.request("GET", sys.argv[2], headers=dict([sys.argv[3].split(": ", 1)]) if len(sys.argv) > 3 else {})
+    r = c.getresponse()
+    print(r.status, r.getheader("Content-Encoding") or "-", r.read()[:24])
+except Exception as e:
+    print("no answer:", type(e).__name__)
+EOF2
+}
+
+item4_7to10() {
+    SERVE=$(dirname "$(dirname "$BUILD")")/scripts/serve_web.py
+    if [[ ! -e $SERVE ]]; then
+        line 4.7 "the page server" "no scripts/serve_web.py beside this build"
+        return
+    fi
+    local page=$W/page
+    mkdir -p "$page"
+    echo "<!doctype html>home" >"$page/index.html"
+    echo "plain" >"$page/a.js"
+    echo "precious, outside the page folder" >"$W/secret"
+    ln -sf "$W/secret" "$page/a.js.br"
+    ln -sf "$W/secret" "$page/a.js.gz"
+    serve "$page"
+    line 4.7 "a.js.br, a.js.gz links to a file outside" "br: $(fetch /a.js 'Accept-Encoding: br'); gzip: $(fetch /a.js 'Accept-Encoding: gzip')"
+    rm "$page/a.js.br" "$page/a.js.gz"
+    echo "brotli" >"$page/a.js.br"
+    echo "gzip" >"$page/a.js.gz"
+    line 4.9 "Accept-Encoding: br;q=0" "$(fetch /a.js 'Accept-Encoding: br;q=0')"
+    line 4.9 "Accept-Encoding: br;q=0, gzip" "$(fetch /a.js 'Accept-Encoding: br;q=0, gzip')"
+    line 4.10 "GET /%00" "$(fetch /%00); then /a.js: $(fetch /a.js); traceback lines: $(grep -c Traceback "$W/server-err.txt")"
+    python3 - "$PORT" "$SERVER" >"$W/idle.txt" <<'EOF2'
+import os, socket, sys, threading, time
+idle = []
+def connect():
+    try:
+        idle.append(socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5))
+    except OSError:
+        pass
+clients = [threading.Thread(target=connect) for _ in range(1000)]
+for c in clients:
+    c.start()
+for c in clients:
+    c.join()
+time.sleep(1)
+print(f"{len(os.listdir(f'/proc/{sys.argv[2]}/task'))} ({len(idle)} connected within 5 s)")
+EOF2
+    line 4.8 "1,000 clients that send nothing" "server threads: $(cat "$W/idle.txt")"
+    kill "$SERVER"
+    wait "$SERVER" 2>/dev/null
+    local args
+    for args in "--port 70000" "--port -5"; do
+        # shellcheck disable=SC2086
+        timeout 10 python3 "$SERVE" $args "$page" >"$OUT" 2>"$ERR"
+        rc=$?
+        line 4.10 "serve_web.py $args" "$(status); $(wc -l <"$ERR") line(s): $(tail -1 "$ERR" | cut -c1-70)"
+    done
+    python3 -c 'import socket, time
+s = socket.socket(); s.bind(("127.0.0.1", 65535)); s.listen(); time.sleep(15)' &
+    local holder=$!
+    sleep 0.5
+    timeout 10 python3 "$SERVE" --port 65535 "$page" >"$OUT" 2>"$ERR"
+    rc=$?
+    line 4.10 "serve_web.py --port 65535, busy" "$(status); $(wc -l <"$ERR") line(s): $(tail -1 "$ERR" | cut -c1-70)"
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+}
+
+item4_11() {
+    # A copy of the program in a folder anyone may write to, as /tmp/X/nolva_sky,
+    # with the game's files planted where it looked first.
+    local open=$W/open
+    mkdir -p "$open/X" "$open/share/games"
+    cp "$BUILD/nolva_sky" "$open/X/nolva_sky"
+    cp -rL "$BUILD/assets" "$open/share/games/nolva-sky"
+    chmod 1777 "$open"
+    PROG=$open/X/nolva_sky
+    game -- --headless --frames 30 --data-dir "$W/r11"
+    line 4.11 "/tmp-like X/nolva_sky, files planted in ../share" "$(status); $(said 'no game files' | cut -c1-60)"
+    PROG=$BUILD/nolva_sky
+}
+
+item4_12() {
+    own_assets "$BUILD"
+    if [[ $PROG == "$BUILD/nolva_sky" ]]; then
+        line 4.12 "an empty assets folder" "skipped: this build reads a fixed folder"
+        put_assets_back
+        return
+    fi
+    rm -rf "${ASSETS:?}"/*
+    game -- --headless --frames 60 --data-dir "$W/r12"
+    line 4.12 "an empty assets folder, 60 frames" "$(status); $(said 'no game files' | cut -c1-80)"
+    cp -rL "$BUILD/assets/." "$ASSETS/"
+    rm "$ASSETS/gfx/home_bg.jpg"
+    game -- --headless --frames 60 --data-dir "$W/r12"
+    line 4.12 "  home_bg.jpg gone, 60 frames" "$(status); $(said 'home_bg' | cut -c1-80)"
+    put_assets_back
+}
+
+item4_14() {
+    local cwd=$W/r14
+    rm -rf "$cwd"
+    mkdir -p "$cwd"
+    chmod 777 "$cwd"
+    (cd "$cwd" && env -u XDG_DATA_HOME HOME=relative "${AS_OTHER[@]+"${AS_OTHER[@]}"}" timeout 60 "$PROG" --headless --frames 3 >"$OUT" 2>"$ERR")
+    rc=$?
+    local where=nowhere
+    [[ -e $cwd/relative/.local/share/nolva-sky/settings.sqlite ]] && where="./relative/.local/share/nolva-sky"
+    line 4.14 "HOME=relative, XDG_DATA_HOME unset" "$(status); store in: $where; $(said '^E/' | cut -c1-70)"
+}
+
 for BUILD in "$@"; do
     BUILD=$(cd "$BUILD" && pwd)
     PROG=$BUILD/nolva_sky
@@ -490,4 +654,10 @@ for BUILD in "$@"; do
     wanted F6 && further_kill
     wanted F7 && further_read_only_file
     wanted F8 && further_early_signal
+    wanted 4.5 && item4_5
+    wanted 4.6 && item4_6
+    { wanted 4.7 || wanted 4.8 || wanted 4.9 || wanted 4.10; } && item4_7to10
+    wanted 4.11 && item4_11
+    wanted 4.12 && item4_12
+    wanted 4.14 && item4_14
 done

@@ -38,10 +38,15 @@ void makeRemovable(const fs::path& root) {
 
 }  // namespace
 
+std::string tempFolderRoot() {
+    const char* set = std::getenv("SKY_TEST_TEMP_ROOT");
+    return set && *set ? set : SKY_TEST_TEMP_ROOT;
+}
+
 TempFolder::TempFolder(const std::string& label) : TempFolder(label, "") {}
 
 TempFolder::TempFolder(const std::string& label, const std::string& under) {
-    const fs::path root = under.empty() ? fs::path(SKY_TEST_TEMP_ROOT) : fs::path(under);
+    const fs::path root = under.empty() ? fs::path(tempFolderRoot()) : fs::path(under);
     std::error_code ec;
     fs::create_directories(root, ec);
     std::string pattern = (root / (runningTestName() + (label.empty() ? "" : "-" + label) + "-XXXXXX")).string();

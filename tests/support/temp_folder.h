@@ -11,12 +11,16 @@
 
 namespace test_support {
 
+/// "<build>/test-temp", or $SKY_TEST_TEMP_ROOT when set (a copy of the
+/// test programs run from elsewhere, as scripts/test does from a private folder).
+std::string tempFolderRoot();
+
 class TempFolder {
 public:
     /// Makes "<build>/test-temp/<Suite>.<Case>[-label]-XXXXXX". A test that
     /// cannot have it fails (the path is then "").
     explicit TempFolder(const std::string& label = "");
-    /// The same under `root` in place of "<build>/test-temp" ("" keeps that).
+    /// The same under `root` in place of tempFolderRoot() ("" keeps that).
     TempFolder(const std::string& label, const std::string& root);
     /// Removes the folder and all it holds.
     ~TempFolder();

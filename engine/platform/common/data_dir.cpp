@@ -16,26 +16,30 @@ namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    // No HOME (a service, a bare environment): the account's own entry.
-    const passwd* entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir && *entry->pw_dir ? entry->pw_dir : "";
-}
+bool absolute(const char* path) { return path && *path == '/'; }
 
 }  // namespace
 
+std::string dataDirFrom(const std::string& folder, const char* xdgDataHome, const char* home, const char* accountHome) {
+    if (absolute(xdgDataHome)) return std::string(xdgDataHome) + "/" + folder;
+    // A relative HOME would put the store under whatever folder the game was
+    // started from; no HOME or a relative one (a service, a bare or a broken
+    // environment) falls back to the account's own entry.
+    const char* base = absolute(home) ? home : absolute(accountHome) ? accountHome : nullptr;
+    return base ? std::string(base) + "/.local/share/" + folder : "";
+}
+
 std::string defaultDataDir(const std::string& folder) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/" + folder;
-    const std::string home = homeFolder();
-    return home.empty() ? "" : home + "/.local/share/" + folder;
+    const char* home = std::getenv("HOME");
+    const passwd* entry = absolute(home) ? nullptr : ::getpwuid(::getuid());
+    return dataDirFrom(folder, std::getenv("XDG_DATA_HOME"), home, entry ? entry->pw_dir : nullptr);
 }
 
 bool makeDataDir(const std::string& dir, std::string& error) {
     if (dir.empty()) {
-        error = "no data directory: no home folder is known (pass --data-dir)";
+        error =
+            "no data directory: neither HOME nor the account's entry names an absolute home folder (pass "
+            "--data-dir)";
         return false;
     }
     // Each missing folder on the way, so a failure names the real cause.

@@ -3,7 +3,9 @@
 // other's.
 //
 // The default is $XDG_DATA_HOME/<folder> (an absolute XDG_DATA_HOME only, as
-// the XDG base directory rules say), else <home>/.local/share/<folder>.
+// the XDG base directory rules say), else <home>/.local/share/<folder>, the
+// home being an absolute $HOME, else the account's home in the password
+// database if that is absolute; with neither there is no default.
 // Folders made for it are private (0700). The lock is an exclusive flock on
 // the open directory itself, so deleting files inside it never lets it go,
 // and it holds on a read-only directory as well. It goes when its holder
@@ -14,8 +16,11 @@
 
 namespace engine {
 
-/// The default data directory for `folder`; "" when no home folder is known.
+/// The default data directory for `folder`; "" when no absolute home folder is known.
 std::string defaultDataDir(const std::string& folder);
+/// The same from the values it reads: $XDG_DATA_HOME, $HOME and the
+/// account's home (each may be null).
+std::string dataDirFrom(const std::string& folder, const char* xdgDataHome, const char* home, const char* accountHome);
 
 /// Makes `dir` and its missing parents (0700); false with the real cause in `error`.
 bool makeDataDir(const std::string& dir, std::string& error);

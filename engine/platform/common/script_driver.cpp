@@ -1,6 +1,7 @@
 #include "script_driver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -11,26 +12,42 @@
 
 namespace engine {
 
-bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands, std::string& error) {
-    commands.clear();
-    std::istringstream in(text);
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its '\n', at most kMaxScriptLine bytes; a longer one is
+// not read on (its first bytes stay in `line`).
+LineRead readLine(std::streambuf& in, std::string& line) {
+    line.clear();
+    for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxScriptLine) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+}  // namespace
+
+bool ScriptDriver::parse(std::istream& in, Script& script, std::string& error) {
+    script = {};
     std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
+    uint64_t number = 0;
+    std::streambuf* buffer = in.rdbuf();
+    for (LineRead read; buffer && (read = readLine(*buffer, line)) != LineRead::End;) {
         ++number;
-        if (line.find('\0') != std::string::npos) {
-            error = "line " + std::to_string(number) + ": a NUL byte (the script is not text)";
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
             return false;
-        }
+        };
+        if (line.find('\0') != std::string::npos) return fail("a NUL byte (the script is not text)");
+        if (read == LineRead::TooLong) return fail("longer than " + std::to_string(kMaxScriptLine) + " bytes");
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
         std::string frameWord, verb;
         if (!(words >> frameWord)) continue;  // blank or comment
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return false;
-        };
         Command c;
         try {
             size_t used = 0;
@@ -49,7 +66,11 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
         } else if (verb == "screenshot") {
             c.kind = Command::Kind::Screenshot;
             // A name in double quotes may hold spaces; an empty one names no file.
-            if (!(words >> std::quoted(c.file)) || c.file.empty()) return fail("screenshot needs a file name");
+            std::string file;
+            if (!(words >> std::quoted(file)) || file.empty()) return fail("screenshot needs a file name");
+            if (script.names.size() == UINT32_MAX) return fail("too many screenshots");
+            c.name = static_cast<uint32_t>(script.names.size());
+            script.names.push_back(std::move(file));
         } else if (verb == "quit") {
             c.kind = Command::Kind::Quit;
         } else {
@@ -57,12 +78,19 @@ bool ScriptDriver::parse(const std::string& text, std::vector<Command>& commands
         }
         std::string extra;
         if (words >> extra) return fail("unexpected \"" + extra + "\"");
-        commands.push_back(c);
+        script.commands.push_back(c);
     }
-    // Lines need not be in frame order; ties keep the file's order.
-    std::stable_sort(commands.begin(), commands.end(),
-                     [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    // Lines need not be in frame order; ties keep the file's order. A script
+    // in order, as most are, is not copied for the sort.
+    const auto byFrame = [](const Command& a, const Command& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(script.commands.begin(), script.commands.end(), byFrame))
+        std::stable_sort(script.commands.begin(), script.commands.end(), byFrame);
     return true;
+}
+
+bool ScriptDriver::parse(const std::string& text, Script& script, std::string& error) {
+    std::istringstream in(text);
+    return parse(in, script, error);
 }
 
 std::unique_ptr<ScriptDriver> ScriptDriver::fromFile(const std::string& file, std::string& error) {
@@ -81,22 +109,21 @@ std::unique_ptr<ScriptDriver> ScriptDriver::fromFile(const std::string& file, st
         error = "cannot read script \"" + file + "\"";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();  // an empty script inserts nothing: not an error
-    std::vector<Command> commands;
-    if (!parse(text.str(), commands, error)) {
+    Script script;  // an empty script has no commands: not an error
+    if (!parse(in, script, error)) {
         error = "script \"" + file + "\", " + error;
         return nullptr;
     }
-    return std::make_unique<ScriptDriver>(std::move(commands));
+    return std::make_unique<ScriptDriver>(std::move(script));
 }
 
-ScriptDriver::ScriptDriver(std::vector<Command> commands) : commands_(std::move(commands)) {}
+ScriptDriver::ScriptDriver(Script script) : script_(std::move(script)) {}
 
 void ScriptDriver::beforeFrame(uint64_t frame) {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    while (next_ < commands_.size() && commands_[next_].frame <= frame) {
-        const Command& c = commands_[next_++];
+    const std::vector<Command>& commands = script_.commands;
+    while (next_ < commands.size() && commands[next_].frame <= frame) {
+        const Command& c = commands[next_++];
         switch (c.kind) {
             case Command::Kind::Down:
                 // A second down without an up ends the first touch: one finger only.
@@ -115,8 +142,8 @@ void ScriptDriver::beforeFrame(uint64_t frame) {
                 events->dispatchKeyPressed(KEY_BACK);
                 events->dispatchKeyReleased(KEY_BACK);
                 break;
-            case Command::Kind::Screenshot: requestScreenshot(c.file); break;
-            case Command::Kind::Quit: next_ = commands_.size(); return;
+            case Command::Kind::Screenshot: requestScreenshot(script_.file(c)); break;
+            case Command::Kind::Quit: next_ = commands.size(); return;
         }
     }
 }

@@ -30,7 +30,11 @@ void installStopSignals() {
         if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN && sig != SIGTERM) continue;
         sigaction(sig, &stop, nullptr);
     }
+    // A write past a file-size limit or to a pipe whose reader has gone
+    // fails instead of killing the game before its last save: a lost log
+    // line is dropped, a failed save is said and counted.
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void requestStop() { g_stop.store(true); }

@@ -7,10 +7,12 @@
 
 namespace engine {
 
-/// For programs: SIGINT and SIGTERM become a stop request (a second one
-/// ends the process at once), and SIGXFSZ is ignored, so a file-size limit
-/// makes a write fail (as a full disk would) instead of killing the game.
-/// A Java host leaves the signals to its VM and calls requestStop itself.
+/// For programs: SIGINT, SIGTERM and SIGHUP become a stop request (a second
+/// one ends the process at once), and SIGXFSZ and SIGPIPE are ignored, so a
+/// file-size limit or an output whose reader has gone makes a write fail (as
+/// a full disk would) instead of killing the game. A Java host leaves the
+/// signals to its VM (HotSpot ignores SIGPIPE and SIGXFSZ itself) and calls
+/// requestStop itself.
 void installStopSignals();
 
 /// Asks the running shell to stop after its current frame. Safe in a signal
