@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/level_tables.h"
-#include "skies/sky_code.h"
-#include "skies/sky_code_format.h"
+#include "level_rules/level_tables.h"
+#include "sky_codes/sky_code.h"
+#include "sky_codes/sky_code_format.h"
 
 namespace {
 

@@ -1,46 +1,33 @@
-#include "skies/sky_launch.h"
+#include "app/start_router.h"
 
 #include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/asset_stages.h"
-#include "app/home_page.h"
 #include "engine/director.h"
 #include "engine/file_arrival.h"
 #include "engine/local_date.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "skies/civil_date.h"
-#include "skies/sky_code.h"
-#include "skies/sky_plays.h"
+#include "game/sky_plays.h"
+#include "home/home_page.h"
+#include "scenes/asset_stages.h"
+#include "sky_codes/sky_code.h"
+#include "sky_editor/sky_editor_scene.h"
 
-namespace skies {
+namespace start {
 
 namespace {
 
-struct SkyRequest {
-    enum class Kind { None, Sky, Daily, Editor } kind = Kind::None;
-    std::string option;  // the option that asked, for a second one's refusal
-    std::string code;    // Sky
-    SkyLevel level;      // Sky: the code decoded
-    CivilDate date;      // Daily
-};
-
-SkyRequest& request() {
-    static SkyRequest pending;
-    return pending;
-}
-
 // Takes the start for `option`, unless another option took it already.
-bool claim(SkyRequest::Kind kind, const std::string& option, std::string& error) {
-    if (request().kind != SkyRequest::Kind::None) {
-        error = option + " cannot go with " + request().option + ": the game starts in one place";
+bool claim(Request& request, Request::Kind kind, const std::string& option, std::string& error) {
+    if (request.kind != Request::Kind::None) {
+        error = option + " cannot go with " + request.option + ": the game starts in one place";
         return false;
     }
-    request().kind = kind;
-    request().option = option;
+    request.kind = kind;
+    request.option = option;
     return true;
 }
 
@@ -51,21 +38,22 @@ std::string trimmed(const std::string& text) {
     return text.substr(from, to - from);
 }
 
-bool takeSky(const std::string& value, std::string& error) {
+bool takeSky(Request& request, const std::string& value, std::string& error) {
     const std::string code = trimmed(value);
-    const SkyDecoding decoded = decodeSkyCode(code);
+    // Decoded once, here: the play takes the decoded sky as it is.
+    skies::SkyDecoding decoded = skies::decodeSkyCode(code);
     if (!decoded.ok) {
         error = "--sky: the code is refused: " + decoded.reason;
         return false;
     }
-    if (!claim(SkyRequest::Kind::Sky, "--sky", error)) return false;
-    request().code = code;
-    request().level = decoded.level;
+    if (!claim(request, Request::Kind::Sky, "--sky", error)) return false;
+    request.code = code;
+    request.sky = std::move(decoded.draft);
     return true;
 }
 
-bool takeDaily(const std::string& value, std::string& error) {
-    CivilDate date;
+bool takeDaily(Request& request, const std::string& value, std::string& error) {
+    skies::CivilDate date;
     if (value.empty()) {
         // Read once, here: the sky's generator knows no clock.
         engine::LocalDate today;
@@ -74,19 +62,23 @@ bool takeDaily(const std::string& value, std::string& error) {
             return false;
         }
         date = {today.year, today.month, today.day};
-    } else if (!parseCivilDate(value, date)) {
+    } else if (!skies::parseCivilDate(value, date)) {
         error = "--daily wants a date that exists, as YYYY-MM-DD, not \"" + value + "\"";
         return false;
     }
-    if (!claim(SkyRequest::Kind::Daily, "--daily", error)) return false;
-    request().date = date;
+    if (!claim(request, Request::Kind::Daily, "--daily", error)) return false;
+    request.date = date;
     return true;
 }
 
-bool takeEditor(const std::string&, std::string& error) { return claim(SkyRequest::Kind::Editor, "--editor", error); }
+bool takeEditor(Request& request, const std::string&, std::string& error) {
+    return claim(request, Request::Kind::Editor, "--editor", error);
+}
 
-engine::AppOption option(std::string name, engine::AppOption::Value value, std::string valueName, std::string help,
-                         bool (*take)(const std::string&, std::string&), std::string shortcut = "") {
+using TakeFn = bool (*)(Request& request, const std::string& value, std::string& error);
+
+engine::AppOption option(const std::shared_ptr<Request>& request, std::string name, engine::AppOption::Value value,
+                         std::string valueName, std::string help, TakeFn take, std::string shortcut = "") {
     engine::AppOption o;
     o.name = std::move(name);
     o.value = value;
@@ -94,9 +86,9 @@ engine::AppOption option(std::string name, engine::AppOption::Value value, std::
     o.help = std::move(help);
     // A refused option leaves no start asked for, also one an earlier option
     // asked for: a page then starts on the home page, as without them.
-    o.take = [take](const std::string& value, std::string& error) {
-        if (take(value, error)) return true;
-        request() = SkyRequest{};
+    o.take = [request, take](const std::string& value, std::string& error) {
+        if (take(*request, value, error)) return true;
+        *request = Request{};
         return false;
     };
     // A link may open any of them; an installed page offers the named ones as shortcuts.
@@ -107,46 +99,47 @@ engine::AppOption option(std::string name, engine::AppOption::Value value, std::
 
 }  // namespace
 
-std::vector<engine::AppOption> skyOptions() {
+std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) {
     using Value = engine::AppOption::Value;
     return {
-        option("--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
-        option("--daily", Value::Optional, "DATE",
+        option(request, "--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
+        option(request, "--daily", Value::Optional, "DATE",
                "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
                "Sky of the day"),
-        option("--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor, "Sky editor"),
+        option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor,
+               "Sky editor"),
     };
 }
 
 namespace {
 
 // The place a request starts in, once every file it shows is there.
-engine::Scene* startIn(const SkyRequest& asked) {
+engine::Scene* startIn(const Request& asked) {
     HomePage::setUpUnseen();
     engine::Scene* scene = nullptr;
     switch (asked.kind) {
-        case SkyRequest::Kind::Sky:
+        case Request::Kind::Sky:
             ENGINE_LOGI("skies", "starting in the sky %s", asked.code.c_str());
-            scene = sharedSkyScene(asked.code, asked.level);
+            scene = skies::sharedSkyScene(asked.code, asked.sky);
             break;
-        case SkyRequest::Kind::Daily:
-            ENGINE_LOGI("skies", "starting in the sky of %s", formatCivilDate(asked.date).c_str());
-            scene = dailySkyScene(asked.date);
+        case Request::Kind::Daily:
+            ENGINE_LOGI("skies", "starting in the sky of %s", skies::formatCivilDate(asked.date).c_str());
+            scene = skies::dailySkyScene(asked.date);
             break;
-        case SkyRequest::Kind::Editor:
+        case Request::Kind::Editor:
             ENGINE_LOGI("skies", "starting in the sky editor");
-            scene = skyEditorScene();
+            scene = skies::skyEditorScene();
             break;
-        case SkyRequest::Kind::None: break;
+        case Request::Kind::None: break;
     }
     return scene ? scene : HomePage::createScene();
 }
 
 }  // namespace
 
-engine::Scene* startScene() {
-    const SkyRequest asked = std::exchange(request(), SkyRequest{});
-    if (asked.kind == SkyRequest::Kind::None) return HomePage::createScene();
+engine::Scene* firstScene(Request& request) {
+    const Request asked = std::exchange(request, Request{});
+    if (asked.kind == Request::Kind::None) return HomePage::createScene();
     // A sky and the editor show the levels' files, and the home page's set-up
     // preloads its own: a page may still be fetching them. Then the start is
     // an empty sky under the page's overlay of what is left, replaced once they
@@ -167,6 +160,4 @@ engine::Scene* startScene() {
     return start->scene ? start->scene : engine::Scene::create();
 }
 
-void forgetSkyRequest() { request() = SkyRequest{}; }
-
-}  // namespace skies
+}  // namespace start

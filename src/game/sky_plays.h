@@ -1,15 +1,14 @@
-// The scenes of the skies: a shared sky's play, a day's sky's play, and the
-// sky editor with its test plays. Each play is a game scene with an origin of
-// its own (game/play_origin.h): its progress goes under the sky's own key
-// (sky_progress.h), its result screen shares the sky's code, and leaving it
-// goes to the map, or from a test play back to the editor, which takes the
-// play's end (a 3-star play's rings become the answer).
+// The plays of the skies: a shared sky's and a day's sky's. Each is a game
+// scene with an origin of its own (scenes/play_origin.h): its progress goes
+// under the sky's own key (sky_codes/sky_progress.h), its result screen
+// shares the sky's code, and leaving it goes to the map. (The sky editor's
+// test plays are its own: sky_editor/sky_editor_scene.h.)
 #pragma once
 
 #include <string>
 
-#include "skies/civil_date.h"
-#include "skies/sky_code.h"
+#include "level_rules/level_draft.h"
+#include "sky_codes/civil_date.h"
 
 namespace engine {
 class Scene;
@@ -17,16 +16,9 @@ class Scene;
 
 namespace skies {
 
-/// The play of the sky of `code` (decoded as `level`), titled "SKY".
-engine::Scene* sharedSkyScene(const std::string& code, const SkyLevel& level);
+/// The play of the sky of `code`, decoded as `sky` (SkyDecoding::draft), titled "SKY".
+engine::Scene* sharedSkyScene(const std::string& code, const level_rules::LevelDraft& sky);
 /// The play of the sky of `date`, titled with the date; null (logged) for a date that has none.
 engine::Scene* dailySkyScene(const CivilDate& date);
-/// The editor on the draft saved in the store, whose back key leads to the map.
-engine::Scene* skyEditorScene();
-
-/// What the editor's share does with a sky: copies its link (its code where the build names no page) to the
-/// clipboard, offers it to the share sheet where there is one, and logs code and link; returns the line the editor
-/// shows.
-std::string shareSky(const std::string& code, const std::string& link);
 
 }  // namespace skies

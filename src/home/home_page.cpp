@@ -1,9 +1,7 @@
-#include "app/home_page.h"
+#include "home/home_page.h"
 
 #include <algorithm>
 
-#include "app/full_window.h"
-#include "app/scene_fade.h"
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
 #include "data/user_data.h"
@@ -18,8 +16,10 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "engine/transition.h"
-#include "map/level_map.h"
-#include "sky/sky_node.h"
+#include "scenes/full_window.h"
+#include "scenes/scene_factories.h"
+#include "scenes/scene_fade.h"
+#include "star_field/sky_node.h"
 
 bool HomePage::firstInit = false;
 
@@ -139,7 +139,7 @@ bool HomePage::onTouchBegan(engine::Touch* /*touch*/) { return true; }
 
 void HomePage::onTouchEnded(engine::Touch* /*touch*/) { onPlay(); }
 
-void HomePage::onPlay() { fadeToScene(LevelMap::createScene, asset_stage::kMap); }
+void HomePage::onPlay() { fadeToScene(scenes::openMap, asset_stage::kMap); }
 
 void HomePage::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;

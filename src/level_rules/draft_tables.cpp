@@ -1,8 +1,8 @@
-#include "levelgen/draft_tables.h"
+#include "level_rules/draft_tables.h"
 
-#include "data/level_text.h"
+#include "level_rules/level_text.h"
 
-namespace levelgen {
+namespace level_rules {
 
 LevelTables tablesFromDraft(const LevelDraft& draft, int level, const engine::Size& win) {
     // In the parser's order: the answer rings first, so links reach them too.
@@ -21,4 +21,4 @@ LevelTables tablesFromDraft(const LevelDraft& draft, int level, const engine::Si
     return tables;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace levelgen {
+namespace level_rules {
 
 /// `pattern` filled with `values` as printf does, cut at 255 characters.
 template <class... Values>
@@ -15,4 +15,4 @@ std::string formatLine(const char* pattern, Values... values) {
     return line;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

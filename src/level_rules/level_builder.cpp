@@ -1,14 +1,14 @@
-#include "levelgen/level_builder.h"
+#include "level_rules/level_builder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "levelgen/level_judge.h"
-#include "levelgen/level_rules.h"
-#include "levelgen/plain_trig.h"
+#include "level_rules/level_judge.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/plain_trig.h"
 
-namespace levelgen {
+namespace level_rules {
 
 namespace {
 
@@ -386,4 +386,4 @@ bool generateLevel(const LevelShape& shape, double progress, uint64_t seed, Leve
     return false;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

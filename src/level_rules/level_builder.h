@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "levelgen/level_draft.h"
-#include "levelgen/rng.h"
-#include "levelgen/shape_plan.h"
+#include "level_rules/level_draft.h"
+#include "level_rules/rng.h"
+#include "level_rules/shape_plan.h"
 
-namespace levelgen {
+namespace level_rules {
 
 /// One try at a level of `shape`; false if this try failed.
 /// `progress` runs from 0 (first level) to 1 (last) and sets how demanding the level is.
@@ -22,4 +22,4 @@ bool generateLevel(const LevelShape& shape, double progress, uint64_t seed, Leve
 /// Tries generateLevel makes before it gives up.
 inline constexpr int kBuildAttempts = 500;
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -1,9 +1,9 @@
-#include "levelgen/level_draft.h"
+#include "level_rules/level_draft.h"
 
-#include "data/level_text.h"
-#include "levelgen/level_writer.h"
+#include "level_rules/level_text.h"
+#include "level_rules/level_writer.h"
 
-namespace levelgen {
+namespace level_rules {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool draftFromText(const std::string& definition, const std::string& answer, Lev
     return true;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -10,7 +10,7 @@
 
 #include "engine/math.h"
 
-namespace levelgen {
+namespace level_rules {
 
 /// Steps of a draft's grid per level unit: positions lie on multiples of 0.05.
 inline constexpr int kDraftStepsPerUnit = 20;
@@ -41,4 +41,4 @@ std::string answerText(const LevelDraft& draft);
 /// group, or names a ring by anything but a whole number from 0 to 999.
 bool draftFromText(const std::string& definition, const std::string& answer, LevelDraft& out);
 
-}  // namespace levelgen
+}  // namespace level_rules

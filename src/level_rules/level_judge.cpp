@@ -1,12 +1,12 @@
-#include "levelgen/level_judge.h"
+#include "level_rules/level_judge.h"
 
 #include <vector>
 
-#include "levelgen/format_line.h"
-#include "levelgen/level_rules.h"
-#include "levelgen/shape_table.h"
+#include "level_rules/format_line.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/shape_table.h"
 
-namespace levelgen {
+namespace level_rules {
 
 namespace {
 
@@ -93,4 +93,4 @@ std::string judgeLevel(const LevelDraft& d) {
     return {};
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "levelgen/level_draft.h"
+#include "level_rules/level_draft.h"
 
-namespace levelgen {
+namespace level_rules {
 
 /// Counts a level may hold (hidden stars: exactly kHiddenStars): the catalogue's largest (13 stars, 8 rings, 10
 /// links) with room for skies players make; 8 rings is as many as a sky code's 3-bit ring index names.
@@ -26,4 +26,4 @@ inline constexpr float kJudgeHeights[] = {480.0f, 568.0f, 693.0f};
 /// Empty when the level is fit to play; otherwise one line saying the first thing wrong with it.
 std::string judgeLevel(const LevelDraft& level);
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -1,16 +1,16 @@
-#include "levelgen/level_rules.h"
+#include "level_rules/level_rules.h"
 
 #include <cmath>
 #include <utility>
 
-#include "data/level_tables.h"
-#include "data/level_text.h"
-#include "data/link_test.h"
-#include "levelgen/draft_tables.h"
-#include "levelgen/level_writer.h"
-#include "levelgen/rng.h"
+#include "level_rules/draft_tables.h"
+#include "level_rules/level_tables.h"
+#include "level_rules/level_text.h"
+#include "level_rules/level_writer.h"
+#include "level_rules/link_test.h"
+#include "level_rules/rng.h"
 
-namespace levelgen {
+namespace level_rules {
 
 namespace {
 
@@ -130,4 +130,4 @@ Difficulty difficultyOf(const LevelGeometry& level) {
     return d;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

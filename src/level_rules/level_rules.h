@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ball_move.h"
 #include "engine/math.h"
-#include "levelgen/level_draft.h"
+#include "level_rules/ball_move.h"
+#include "level_rules/level_draft.h"
 
-namespace levelgen {
+namespace level_rules {
 
 /// Width of the ring image in design units (an 80 px image at content scale 2): reach 22 units.
 inline constexpr float kRingWidth = 40.0f;
@@ -74,4 +74,4 @@ struct Difficulty {
 /// Difficulty of a level's start.
 Difficulty difficultyOf(const LevelGeometry& level);
 
-}  // namespace levelgen
+}  // namespace level_rules

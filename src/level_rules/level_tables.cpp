@@ -1,6 +1,6 @@
-#include "data/level_tables.h"
+#include "level_rules/level_tables.h"
 
-#include "data/level_text.h"
+#include "level_rules/level_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ball_move.h"
 #include "engine/math.h"
+#include "level_rules/ball_move.h"
 
 class LevelTables {
 public:

@@ -1,4 +1,4 @@
-#include "data/level_text.h"
+#include "level_rules/level_text.h"
 
 #include <cstdlib>
 

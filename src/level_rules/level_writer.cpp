@@ -1,10 +1,10 @@
-#include "levelgen/level_writer.h"
+#include "level_rules/level_writer.h"
 
 #include <cstdio>
 
-#include "data/level_text.h"
+#include "level_rules/level_text.h"
 
-namespace levelgen {
+namespace level_rules {
 
 std::string formatNumber(double value) {
     char buf[64];
@@ -46,4 +46,4 @@ std::string rewriteLevelText(const std::string& text) {
     return out;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

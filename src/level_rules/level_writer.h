@@ -1,5 +1,5 @@
 // Writing level text. The tool reads text back only with the game's parser
-// (src/data/level_text.h); a string is well formed when writing what the game
+// (src/level_rules/level_text.h); a string is well formed when writing what the game
 // read from it gives the same string again.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 #include "engine/math.h"
 
-namespace levelgen {
+namespace level_rules {
 
 /// A number with at most two fractional digits and no trailing zeros (level units).
 std::string formatNumber(double value);
@@ -26,4 +26,4 @@ std::vector<std::vector<engine::Vec2>> readGroups(const std::string& text);
 /// A definition or answer string as the game reads it (groups 0 to 3, level units), written back.
 std::string rewriteLevelText(const std::string& text);
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -1,4 +1,4 @@
-#include "data/link_test.h"
+#include "level_rules/link_test.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "data/ball_move.h"
 #include "engine/math.h"
+#include "level_rules/ball_move.h"
 
 /// Whether p lies under a ring or on a link, for the rings' current positions.
 /// `ringAt(id, position, width)` yields a ring's current centre and its image width (design units); false if no such

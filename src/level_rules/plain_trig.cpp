@@ -1,8 +1,8 @@
-#include "levelgen/plain_trig.h"
+#include "level_rules/plain_trig.h"
 
 #include <cmath>
 
-namespace levelgen {
+namespace level_rules {
 
 namespace {
 
@@ -78,4 +78,4 @@ double plainAtan2(double y, double x) {
     return y < 0 ? -a : a;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -4,7 +4,7 @@
 // the level generator must give the same bytes on every toolchain.
 #pragma once
 
-namespace levelgen {
+namespace level_rules {
 
 /// Sine of an angle in radians; within a few units in the last place for |radians| up to a few thousand.
 double plainSin(double radians);
@@ -13,4 +13,4 @@ double plainCos(double radians);
 /// Angle of (x, y) in radians, in [-pi, pi], as atan2(y, x) gives it; 0 for (0, 0).
 double plainAtan2(double y, double x);
 
-}  // namespace levelgen
+}  // namespace level_rules

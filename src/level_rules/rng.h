@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace levelgen {
+namespace level_rules {
 
 class Rng {
 public:
@@ -29,4 +29,4 @@ private:
     uint64_t state_;
 };
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -1,13 +1,13 @@
-#include "levelgen/shape_plan.h"
+#include "level_rules/shape_plan.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "levelgen/rng.h"
-#include "levelgen/shape_table.h"
+#include "level_rules/rng.h"
+#include "level_rules/shape_table.h"
 
-namespace levelgen {
+namespace level_rules {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::vector<LevelShape> planShapes(uint64_t seed) {
     return shapes;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace levelgen {
+namespace level_rules {
 
 /// The seed the committed catalogue was made with; the sky of the day takes shapes from its plan.
 inline constexpr uint64_t kCatalogueSeed = 20261223;
@@ -21,4 +21,4 @@ struct LevelShape {
 /// Shapes of levels 1 to 110 (index 0 is level 1), deterministic for a seed.
 std::vector<LevelShape> planShapes(uint64_t seed);
 
-}  // namespace levelgen
+}  // namespace level_rules

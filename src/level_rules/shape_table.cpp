@@ -1,6 +1,6 @@
-#include "levelgen/shape_table.h"
+#include "level_rules/shape_table.h"
 
-namespace levelgen {
+namespace level_rules {
 
 const std::map<int, int>& starCounts() {
     static const std::map<int, int> t = {{3, 1},  {4, 7},  {5, 7},  {6, 18}, {7, 13}, {8, 17},
@@ -23,4 +23,4 @@ const std::set<int>& selfLinkLevels() {
     return t;
 }
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-namespace levelgen {
+namespace level_rules {
 
 /// Number of levels in a catalogue.
 inline constexpr int kLevels = 110;
@@ -21,4 +21,4 @@ inline constexpr int kHiddenStars = 3;
 /// The levels that hold exactly one link naming the same ring twice.
 const std::set<int>& selfLinkLevels();
 
-}  // namespace levelgen
+}  // namespace level_rules

@@ -1,4 +1,4 @@
-#include "app/asset_stages.h"
+#include "scenes/asset_stages.h"
 
 std::vector<engine::AssetStage> assetStages() {
     using namespace asset_stage;

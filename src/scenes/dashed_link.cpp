@@ -1,11 +1,11 @@
-#include "game/dashed_link.h"
+#include "scenes/dashed_link.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/director.h"
-#include "game/game_function.h"
+#include "scenes/game_function.h"
 
 namespace {
 

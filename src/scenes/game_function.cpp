@@ -1,4 +1,4 @@
-#include "game/game_function.h"
+#include "scenes/game_function.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/play_origin.h"
+#include "scenes/play_origin.h"
 
 #include <utility>
 
@@ -6,8 +6,7 @@
 #include "bridge/share_text.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
-#include "game/game_scene.h"
-#include "map/level_map.h"
+#include "scenes/scene_factories.h"
 
 std::shared_ptr<PlayOrigin> PlayOrigin::mapSpot() { return std::shared_ptr<PlayOrigin>(new PlayOrigin()); }
 
@@ -73,10 +72,10 @@ void PlayOrigin::won(const PlayEnd& end) {
 }
 
 engine::Scene* PlayOrigin::leave() {
-    if (isSpot()) return LevelMap::createScene();
+    if (isSpot()) return scenes::openMap();
     // An unfinished play ends here; a won one told its end at the done button.
     tellEnd(PlayEnd{});
-    return sky_.leave ? sky_.leave() : LevelMap::createScene();
+    return sky_.leave ? sky_.leave() : scenes::openMap();
 }
 
 void PlayOrigin::tellEnd(const PlayEnd& end) {
@@ -114,8 +113,8 @@ engine::Scene* PlayOrigin::next() {
     UserData* data = UserData::getInstance();
     // Past the last spot there is no level to play: back to the map as before a gate.
     const int current = data->getLevel();
-    if (data->isSpecialLevel(current) || current > data->getTotalLevel()) return LevelMap::createScene();
-    return GameScene::createScene();
+    if (data->isSpecialLevel(current) || current > data->getTotalLevel()) return scenes::openMap();
+    return scenes::openLevel();
 }
 
 engine::Scene* PlayOrigin::retry() {
@@ -124,11 +123,11 @@ engine::Scene* PlayOrigin::retry() {
         // The same sky anew: a play of its own, whose end is told again.
         std::shared_ptr<PlayOrigin> again(new PlayOrigin(*this));
         again->endTold_ = false;
-        return GameScene::createScene(again);
+        return scenes::openPlay(again);
     }
     UserData* data = UserData::getInstance();
     data->setLevel(data->getLevel() - 1);
-    return GameScene::createScene();
+    return scenes::openLevel();
 }
 
 std::string PlayOrigin::shareText() const { return isSpot() ? resultShareText() : sky_.shareText; }

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "data/ball_move.h"
-#include "data/level_tables.h"
 #include "engine/math.h"
-#include "game/play_end.h"
+#include "level_rules/ball_move.h"
+#include "level_rules/level_tables.h"
+#include "scenes/play_end.h"
 
 namespace engine {
 class Scene;

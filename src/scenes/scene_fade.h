@@ -8,11 +8,11 @@
 #include <functional>
 #include <utility>
 
-#include "app/asset_stages.h"
 #include "engine/director.h"
 #include "engine/file_arrival.h"
 #include "engine/scene.h"
 #include "engine/transition.h"
+#include "scenes/asset_stages.h"
 
 /// A screen's scene factory (LevelMap::createScene, or a lambda); may return null.
 using SceneFactory = std::function<engine::Scene*()>;

@@ -1,4 +1,4 @@
-#include "skies/civil_date.h"
+#include "sky_codes/civil_date.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "skies/daily_sky.h"
+#include "sky_codes/daily_sky.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "levelgen/level_builder.h"
-#include "levelgen/shape_plan.h"
-#include "levelgen/shape_table.h"
+#include "level_rules/level_builder.h"
+#include "level_rules/shape_plan.h"
+#include "level_rules/shape_table.h"
 
 namespace skies {
 
@@ -15,8 +15,8 @@ constexpr uint64_t kDailySeed = 0x5C1E5DA1ull;
 // Should every try from a day's seed fail, the day starts again from another seed; never seen in practice.
 constexpr int kSeedsPerDay = 4;
 
-const std::vector<levelgen::LevelShape>& catalogueShapes() {
-    static const std::vector<levelgen::LevelShape> shapes = levelgen::planShapes(levelgen::kCatalogueSeed);
+const std::vector<level_rules::LevelShape>& catalogueShapes() {
+    static const std::vector<level_rules::LevelShape> shapes = level_rules::planShapes(level_rules::kCatalogueSeed);
     return shapes;
 }
 
@@ -35,18 +35,19 @@ DailySky dailySky(const CivilDate& date) {
         return out;
     }
     out.shapeLevel = dailyShapeLevel(date);
-    const levelgen::LevelShape& shape = catalogueShapes()[out.shapeLevel - 1];
-    const double progress = (out.shapeLevel - 1) / static_cast<double>(levelgen::kLevels - 1);
+    const level_rules::LevelShape& shape = catalogueShapes()[out.shapeLevel - 1];
+    const double progress = (out.shapeLevel - 1) / static_cast<double>(level_rules::kLevels - 1);
     const auto day = static_cast<uint64_t>(daysSinceEpoch(date));
     for (uint64_t salt = 0; salt < kSeedsPerDay; ++salt) {
         const uint64_t seed = (kDailySeed + salt * 0x9E3779B97F4A7C15ull) * 1000003ull + day;
-        levelgen::LevelDraft draft;
-        if (!levelgen::generateLevel(shape, progress, seed, draft)) continue;
+        level_rules::LevelDraft draft;
+        if (!level_rules::generateLevel(shape, progress, seed, draft)) continue;
         const SkyEncoding encoded = encodeSkyCode(draft);
         if (!encoded.ok) continue;
         out.ok = true;
         out.code = encoded.code;
         out.level = encoded.level;
+        out.draft = encoded.draft;
         return out;
     }
     out.reason = "no sky could be made for " + formatCivilDate(date);

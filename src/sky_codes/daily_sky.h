@@ -3,14 +3,14 @@
 // turn the planned shape (counts of stars, rings, links) of one of the
 // catalogue's levels 41 to 70 and seeds the generator from its day number; the
 // generator computes in plain IEEE arithmetic only, and the level is proven
-// as the catalogue's levels are (levelgen/level_judge.h). The caller gives
+// as the catalogue's levels are (level_rules/level_judge.h). The caller gives
 // the date: this file knows no clock and no time zone.
 #pragma once
 
 #include <string>
 
-#include "skies/civil_date.h"
-#include "skies/sky_code.h"
+#include "sky_codes/civil_date.h"
+#include "sky_codes/sky_code.h"
 
 namespace skies {
 
@@ -23,10 +23,11 @@ int dailyShapeLevel(const CivilDate& date);
 /// One day's sky.
 struct DailySky {
     bool ok = false;
-    int shapeLevel = 0;  // the catalogue level whose planned shape it has
-    std::string code;    // its sky code
-    SkyLevel level;      // the sky that code decodes to, ready to play
-    std::string reason;  // when not ok: one line
+    int shapeLevel = 0;             // the catalogue level whose planned shape it has
+    std::string code;               // its sky code
+    SkyLevel level;                 // the sky that code decodes to, as level text
+    level_rules::LevelDraft draft;  // the same sky in level units, ready to play
+    std::string reason;             // when not ok: one line
 };
 
 /// The sky of `date`; refused with a reason for a date that does not exist.

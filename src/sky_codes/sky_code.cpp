@@ -1,7 +1,7 @@
-#include "skies/sky_code.h"
+#include "sky_codes/sky_code.h"
 
-#include "levelgen/level_judge.h"
-#include "skies/sky_code_format.h"
+#include "level_rules/level_judge.h"
+#include "sky_codes/sky_code_format.h"
 
 namespace skies {
 
@@ -11,21 +11,21 @@ void SkyLevel::readInto(LevelTables& tables, int level, const engine::Size& win)
 
 SkyDecoding decodeSkyCode(std::string_view code) {
     SkyDecoding out;
-    levelgen::LevelDraft draft;
+    level_rules::LevelDraft draft;
     if (!unpackSkyCode(code, draft, out.reason)) return out;
-    out.reason = levelgen::judgeLevel(draft);
+    out.reason = level_rules::judgeLevel(draft);
     if (!out.reason.empty()) return out;
     out.ok = true;
-    out.level = {levelgen::definitionText(draft), levelgen::answerText(draft)};
+    out.level = {level_rules::definitionText(draft), level_rules::answerText(draft)};
     out.draft = draft;
     return out;
 }
 
-SkyEncoding encodeSkyCode(const levelgen::LevelDraft& level) {
+SkyEncoding encodeSkyCode(const level_rules::LevelDraft& level) {
     SkyEncoding out;
     // Judged as given first, for reasons in the maker's own positions; then as the code holds it, since rounding
     // may take a star out of an answer's margin.
-    out.reason = levelgen::judgeLevel(level);
+    out.reason = level_rules::judgeLevel(level);
     if (!out.reason.empty()) return out;
     std::string code;
     if (!packSkyCode(level, code)) {
@@ -40,6 +40,7 @@ SkyEncoding encodeSkyCode(const levelgen::LevelDraft& level) {
     out.ok = true;
     out.code = code;
     out.level = decoded.level;
+    out.draft = decoded.draft;
     return out;
 }
 

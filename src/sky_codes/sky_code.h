@@ -1,7 +1,7 @@
 // Sky codes: one level as a short, versioned, URL-safe text with a checksum,
 // to pass on in a message or a link with no server between (the layout is in
 // sky_code_format.h). Codes are judged by the rules every generated level
-// meets (levelgen/level_judge.h), so a code that decodes plays right on every
+// meets (level_rules/level_judge.h), so a code that decodes plays right on every
 // window shape: its answer lights every star and hidden star with room to
 // spare and its start lights or uncovers nothing. A decoded sky is the two
 // strings of the level definition format, which the game reads with its own
@@ -12,13 +12,14 @@
 #include <string>
 #include <string_view>
 
-#include "data/level_tables.h"
 #include "engine/math.h"
-#include "levelgen/level_draft.h"
+#include "level_rules/level_draft.h"
+#include "level_rules/level_tables.h"
 
 namespace skies {
 
-/// A sky ready to play: the definition and answer strings of one level.
+/// A sky as level text: the definition and answer strings of one level. A play takes its tables straight from the
+/// draft (level_rules::tablesFromDraft), which fills them with the same floats, without the text.
 struct SkyLevel {
     std::string definition;
     std::string answer;
@@ -30,9 +31,9 @@ struct SkyLevel {
 /// What decoding gives: the sky, or why the code was refused.
 struct SkyDecoding {
     bool ok = false;
-    SkyLevel level;              // when ok
-    levelgen::LevelDraft draft;  // when ok: the same level in level units, as the code holds it
-    std::string reason;          // when refused: one line
+    SkyLevel level;                 // when ok
+    level_rules::LevelDraft draft;  // when ok: the same level in level units, as the code holds it
+    std::string reason;             // when refused: one line
 };
 
 /// Decodes a code. Refused, with the reason: a code that is damaged, of another version, outside the level rules'
@@ -43,13 +44,14 @@ SkyDecoding decodeSkyCode(std::string_view code);
 /// What encoding gives: the code, or why the level cannot have one.
 struct SkyEncoding {
     bool ok = false;
-    std::string code;    // when ok
-    std::string reason;  // when refused: one line
-    SkyLevel level{};    // when ok: the sky the code decodes to, so that it need not be decoded again
+    std::string code;                 // when ok
+    std::string reason;               // when refused: one line
+    SkyLevel level{};                 // when ok: the sky the code decodes to, so that it need not be decoded again
+    level_rules::LevelDraft draft{};  // when ok: the same sky in level units, as the code holds it
 };
 
 /// Encodes a level in level units, its positions rounded to the code's step (0.05 level units). Refused, with the
 /// reason, when the level, before or after rounding, does not meet the rules decoding holds a code to.
-SkyEncoding encodeSkyCode(const levelgen::LevelDraft& level);
+SkyEncoding encodeSkyCode(const level_rules::LevelDraft& level);
 
 }  // namespace skies

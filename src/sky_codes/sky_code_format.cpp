@@ -1,4 +1,4 @@
-#include "skies/sky_code_format.h"
+#include "sky_codes/sky_code_format.h"
 
 #include <cmath>
 #include <cstdint>
@@ -90,14 +90,16 @@ std::string checksumText(std::string_view text) {
 
 bool toSteps(float value, double origin, uint32_t& out) {
     if (!std::isfinite(value)) return false;
-    const double steps = levelgen::nearestDraftStep(value) - origin;
+    const double steps = level_rules::nearestDraftStep(value) - origin;
     if (!(steps >= 0 && steps < (1 << kCoordinateBits))) return false;
     out = static_cast<uint32_t>(steps);
     return true;
 }
 
 // As the parser reads "x.yz" (the nearest double, then float), so a code gives the same floats as its text.
-float fromSteps(uint32_t steps, double origin) { return static_cast<float>(levelgen::draftStepUnits(steps + origin)); }
+float fromSteps(uint32_t steps, double origin) {
+    return static_cast<float>(level_rules::draftStepUnits(steps + origin));
+}
 
 bool putPoints(BitWriter& w, const std::vector<engine::Vec2>& points) {
     for (const engine::Vec2& p : points) {
@@ -129,7 +131,7 @@ std::string characterName(char c) {
 
 }  // namespace
 
-bool packSkyCode(const levelgen::LevelDraft& d, std::string& code) {
+bool packSkyCode(const level_rules::LevelDraft& d, std::string& code) {
     const size_t counts[] = {d.stars.size(), d.starts.size(), d.hidden.size(), d.links.size()};
     if (d.answer.size() != d.starts.size()) return false;
     BitWriter head;
@@ -156,7 +158,7 @@ bool packSkyCode(const levelgen::LevelDraft& d, std::string& code) {
 
 std::string withSkyCodeChecksum(std::string_view text) { return std::string(text) + checksumText(text); }
 
-bool unpackSkyCode(std::string_view code, levelgen::LevelDraft& out, std::string& reason) {
+bool unpackSkyCode(std::string_view code, level_rules::LevelDraft& out, std::string& reason) {
     if (code.empty()) {
         reason = "empty sky code";
         return false;
@@ -193,7 +195,7 @@ bool unpackSkyCode(std::string_view code, levelgen::LevelDraft& out, std::string
         return false;
     }
     BitReader r(text.substr(kHeaderChars));
-    levelgen::LevelDraft d;
+    level_rules::LevelDraft d;
     for (size_t k = 0; k < stars; ++k) d.stars.push_back(takePoint(r));
     for (size_t k = 0; k < rings; ++k) {
         d.starts.push_back(takePoint(r));

@@ -18,25 +18,25 @@
 #include <string>
 #include <string_view>
 
-#include "levelgen/level_draft.h"
+#include "level_rules/level_draft.h"
 
 namespace skies {
 
 /// The version this game writes and the only one it reads.
 inline constexpr int kSkyCodeVersion = 1;
 /// Steps per level unit of a coordinate: a code holds positions rounded to 0.05 level units (1/40 design unit).
-inline constexpr int kSkyCodeStepsPerUnit = levelgen::kDraftStepsPerUnit;
+inline constexpr int kSkyCodeStepsPerUnit = level_rules::kDraftStepsPerUnit;
 
 /// Writes a level's fields as a code, positions rounded to the nearest step, without judging the level. False when a
 /// count, position or ring index does not fit its field (a count above 63, a point left of or below the sky's low
 /// corner or too far beyond it, a ring index above 7).
-bool packSkyCode(const levelgen::LevelDraft& level, std::string& code);
+bool packSkyCode(const level_rules::LevelDraft& level, std::string& code);
 
 /// `text` with its checksum appended: a code, if `text` holds a version, counts and fields.
 std::string withSkyCodeChecksum(std::string_view text);
 
 /// Reads a code's fields into `out` without judging the level. False, with one line in `reason`, when the text is
 /// not a whole, undamaged code of kSkyCodeVersion.
-bool unpackSkyCode(std::string_view code, levelgen::LevelDraft& out, std::string& reason);
+bool unpackSkyCode(std::string_view code, level_rules::LevelDraft& out, std::string& reason);
 
 }  // namespace skies

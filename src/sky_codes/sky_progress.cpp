@@ -1,4 +1,4 @@
-#include "skies/sky_progress.h"
+#include "sky_codes/sky_progress.h"
 
 #include <algorithm>
 #include <cstdint>

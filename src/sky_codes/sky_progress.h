@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "skies/civil_date.h"
+#include "sky_codes/civil_date.h"
 
 namespace skies {
 

@@ -1,12 +1,12 @@
-#include "skies/editor_canvas.h"
+#include "sky_editor/editor_canvas.h"
 
-#include "data/level_text.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
-#include "game/dashed_link.h"
-#include "game/piece_look.h"
-#include "levelgen/level_rules.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/level_text.h"
+#include "scenes/dashed_link.h"
+#include "scenes/piece_look.h"
 
 namespace skies {
 
@@ -125,10 +125,10 @@ void EditorCanvas::drawLines(const engine::Mat4& transform, uint32_t flags) {
 
     const engine::Size win = winSize();
     const engine::Vec2 corners[] = {
-        levelToScreen({static_cast<float>(levelgen::kSkyMinX), static_cast<float>(levelgen::kSkyMinY)}, win),
-        levelToScreen({static_cast<float>(levelgen::kSkyMaxX), static_cast<float>(levelgen::kSkyMinY)}, win),
-        levelToScreen({static_cast<float>(levelgen::kSkyMaxX), static_cast<float>(levelgen::kSkyMaxY)}, win),
-        levelToScreen({static_cast<float>(levelgen::kSkyMinX), static_cast<float>(levelgen::kSkyMaxY)}, win),
+        levelToScreen({static_cast<float>(level_rules::kSkyMinX), static_cast<float>(level_rules::kSkyMinY)}, win),
+        levelToScreen({static_cast<float>(level_rules::kSkyMaxX), static_cast<float>(level_rules::kSkyMinY)}, win),
+        levelToScreen({static_cast<float>(level_rules::kSkyMaxX), static_cast<float>(level_rules::kSkyMaxY)}, win),
+        levelToScreen({static_cast<float>(level_rules::kSkyMinX), static_cast<float>(level_rules::kSkyMaxY)}, win),
     };
     engine::Texture2D* frame = cache->addImage("line_grey.png");
     for (int k = 0; k < 4; ++k) drawDashedLink(corners[k], corners[(k + 1) % 4], {}, frame, transform, flags);

@@ -15,8 +15,8 @@
 
 #include "engine/layer.h"
 #include "engine/renderer.h"
-#include "skies/editor_draft.h"
-#include "skies/sky_editor.h"
+#include "sky_editor/editor_draft.h"
+#include "sky_editor/sky_editor.h"
 
 namespace engine {
 class Sprite;

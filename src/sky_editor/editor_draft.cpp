@@ -1,11 +1,11 @@
-#include "skies/editor_draft.h"
+#include "sky_editor/editor_draft.h"
 
 #include <algorithm>
 
-#include "levelgen/format_line.h"
-#include "levelgen/level_rules.h"
-#include "levelgen/level_writer.h"
-#include "skies/editor_grid.h"
+#include "level_rules/format_line.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/level_writer.h"
+#include "sky_editor/editor_grid.h"
 
 namespace skies {
 
@@ -16,14 +16,14 @@ constexpr size_t kTextFields = 6;
 
 std::string countProblem(size_t count, int most, const char* what) {
     if (count <= static_cast<size_t>(most)) return {};
-    return levelgen::formatLine("%zu %s where a sky holds at most %d", count, what, most);
+    return level_rules::formatLine("%zu %s where a sky holds at most %d", count, what, most);
 }
 
 // `name` is a pattern naming point k, such as "star %zu".
 std::string placeProblem(const std::vector<engine::Vec2>& points, const char* name) {
     for (size_t k = 0; k < points.size(); ++k) {
-        if (!isOnGrid(points[k])) return levelgen::formatLine(name, k + 1) + " lies off the 0.05 step";
-        if (!levelgen::inSky(points[k])) return levelgen::formatLine(name, k + 1) + " lies outside the sky";
+        if (!isOnGrid(points[k])) return level_rules::formatLine(name, k + 1) + " lies off the 0.05 step";
+        if (!level_rules::inSky(points[k])) return level_rules::formatLine(name, k + 1) + " lies outside the sky";
     }
     return {};
 }
@@ -33,10 +33,10 @@ std::string linkProblem(const EditorDraft& d) {
     for (size_t k = 0; k < d.links.size(); ++k) {
         const auto [a, b] = d.links[k];
         if (a < 0 || b >= rings || a >= b) {
-            return levelgen::formatLine("link %zu joins rings %d and %d of %d", k + 1, a, b, rings);
+            return level_rules::formatLine("link %zu joins rings %d and %d of %d", k + 1, a, b, rings);
         }
         if (std::find(d.links.begin(), d.links.begin() + k, d.links[k]) != d.links.begin() + k) {
-            return levelgen::formatLine("link %zu joins rings %d and %d a second time", k + 1, a, b);
+            return level_rules::formatLine("link %zu joins rings %d and %d a second time", k + 1, a, b);
         }
     }
     return {};
@@ -55,9 +55,9 @@ std::vector<std::string_view> fields(std::string_view text) {
 
 // One group as the level format writes it, read by the game's own parser: well formed when it writes back the same.
 bool readPoints(std::string_view group, std::vector<engine::Vec2>& out) {
-    const auto groups = levelgen::readGroups(std::string(group));
+    const auto groups = level_rules::readGroups(std::string(group));
     out = groups.empty() ? std::vector<engine::Vec2>{} : groups.front();
-    return groups.size() <= 1 && levelgen::formatPoints(out) == group;
+    return groups.size() <= 1 && level_rules::formatPoints(out) == group;
 }
 
 bool readLinks(std::string_view group, std::vector<std::pair<int, int>>& out) {
@@ -69,7 +69,7 @@ bool readLinks(std::string_view group, std::vector<std::pair<int, int>>& out) {
         if (!(p.x >= 0 && p.x <= 9 && p.y >= 0 && p.y <= 9)) return false;
         out.push_back({static_cast<int>(p.x), static_cast<int>(p.y)});
     }
-    return levelgen::formatLinks(out) == group;
+    return level_rules::formatLinks(out) == group;
 }
 
 }  // namespace
@@ -89,19 +89,20 @@ std::string editorDraftProblem(const EditorDraft& d) {
         if (!problem.empty()) return problem;
     }
     if (!d.answer.empty() && d.answer.size() != d.rings.size()) {
-        return levelgen::formatLine("an answer for %zu rings where the sky has %zu", d.answer.size(), d.rings.size());
+        return level_rules::formatLine("an answer for %zu rings where the sky has %zu", d.answer.size(),
+                                       d.rings.size());
     }
     return {};
 }
 
-levelgen::LevelDraft levelOf(const EditorDraft& d) {
+level_rules::LevelDraft levelOf(const EditorDraft& d) {
     return {d.stars, d.rings, d.hidden, d.answer.empty() ? d.rings : d.answer, d.links};
 }
 
 std::string editorDraftText(const EditorDraft& d) {
-    return std::string(kTextVersion) + "#" + levelgen::formatPoints(d.stars) + "#" + levelgen::formatPoints(d.rings) +
-           "#" + levelgen::formatPoints(d.hidden) + "#" + levelgen::formatLinks(d.links) + "#" +
-           levelgen::formatPoints(d.answer);
+    return std::string(kTextVersion) + "#" + level_rules::formatPoints(d.stars) + "#" +
+           level_rules::formatPoints(d.rings) + "#" + level_rules::formatPoints(d.hidden) + "#" +
+           level_rules::formatLinks(d.links) + "#" + level_rules::formatPoints(d.answer);
 }
 
 bool readEditorDraftText(std::string_view text, EditorDraft& out, std::string& reason) {

@@ -2,7 +2,7 @@
 // across restarts: what has been placed (in level units, on the sky code's
 // 0.05 step, inside the sky), the links between rings, and the answer once a
 // play of it has ended with 3 stars. The limits here are the level rules'
-// (levelgen/level_judge.h), so the editor never holds what a sky code could
+// (level_rules/level_judge.h), so the editor never holds what a sky code could
 // not carry; a sky still needs its fewest stars, rings, links and exactly 3
 // hidden stars before it gets a code.
 #pragma once
@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "levelgen/level_draft.h"
-#include "levelgen/level_judge.h"
-#include "levelgen/shape_table.h"
+#include "level_rules/level_draft.h"
+#include "level_rules/level_judge.h"
+#include "level_rules/shape_table.h"
 
 namespace skies {
 
 /// Most of each piece a sky in the making may hold.
-inline constexpr int kEditorMostStars = levelgen::kMaxStars, kEditorMostRings = levelgen::kMaxRings,
-                     kEditorMostHidden = levelgen::kHiddenStars, kEditorMostLinks = levelgen::kMaxLinks;
+inline constexpr int kEditorMostStars = level_rules::kMaxStars, kEditorMostRings = level_rules::kMaxRings,
+                     kEditorMostHidden = level_rules::kHiddenStars, kEditorMostLinks = level_rules::kMaxLinks;
 
 struct EditorDraft {
     std::vector<engine::Vec2> stars;
@@ -40,7 +40,7 @@ struct EditorDraft {
 std::string editorDraftProblem(const EditorDraft& draft);
 
 /// The level the draft makes: its rings start where they stand and end at the answer (at the start when unsolved).
-levelgen::LevelDraft levelOf(const EditorDraft& draft);
+level_rules::LevelDraft levelOf(const EditorDraft& draft);
 
 /// The draft as one line of text for the settings store: "1#stars#rings#hidden#links#answer", each group written as
 /// the level format writes one ("(x,y)(x,y)", links "(a,b)"), empty groups allowed.

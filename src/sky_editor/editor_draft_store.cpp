@@ -1,4 +1,4 @@
-#include "skies/editor_draft_store.h"
+#include "sky_editor/editor_draft_store.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "skies/editor_draft.h"
-#include "skies/sky_editor.h"
+#include "sky_editor/editor_draft.h"
+#include "sky_editor/sky_editor.h"
 
 namespace engine {
 class SettingsStore;

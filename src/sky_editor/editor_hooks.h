@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "data/level_tables.h"
-#include "skies/sky_editor.h"
+#include "level_rules/level_tables.h"
+#include "sky_editor/sky_editor.h"
 
 namespace skies {
 

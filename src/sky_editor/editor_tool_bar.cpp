@@ -1,4 +1,4 @@
-#include "skies/editor_tool_bar.h"
+#include "sky_editor/editor_tool_bar.h"
 
 #include <vector>
 

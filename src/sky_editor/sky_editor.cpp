@@ -1,14 +1,14 @@
-#include "skies/sky_editor.h"
+#include "sky_editor/sky_editor.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "data/level_text.h"
-#include "levelgen/draft_tables.h"
-#include "levelgen/format_line.h"
-#include "levelgen/level_rules.h"
-#include "skies/editor_grid.h"
-#include "skies/sky_code.h"
+#include "level_rules/draft_tables.h"
+#include "level_rules/format_line.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/level_text.h"
+#include "sky_codes/sky_code.h"
+#include "sky_editor/editor_grid.h"
 
 namespace skies {
 
@@ -22,9 +22,9 @@ auto& piecesOf(Draft& d, PieceKind kind) {
 
 std::string limitReached(PieceKind kind) {
     switch (kind) {
-        case PieceKind::Star: return levelgen::formatLine("A sky holds at most %d stars", kEditorMostStars);
-        case PieceKind::Ring: return levelgen::formatLine("A sky holds at most %d rings", kEditorMostRings);
-        case PieceKind::Hidden: return levelgen::formatLine("A sky holds %d hidden stars", kEditorMostHidden);
+        case PieceKind::Star: return level_rules::formatLine("A sky holds at most %d stars", kEditorMostStars);
+        case PieceKind::Ring: return level_rules::formatLine("A sky holds at most %d rings", kEditorMostRings);
+        case PieceKind::Hidden: return level_rules::formatLine("A sky holds %d hidden stars", kEditorMostHidden);
     }
     return {};
 }
@@ -162,10 +162,10 @@ std::optional<Piece> SkyEditor::pieceAt(const engine::Vec2& at, bool ringsOnly) 
 StartLight SkyEditor::startLight(const engine::Size& win) const {
     EditorDraft unsolved = draft_;
     unsolved.answer.clear();
-    const levelgen::LevelGeometry geo = levelgen::geometryFromDraft(levelOf(unsolved), win.width, win.height);
+    const level_rules::LevelGeometry geo = level_rules::geometryFromDraft(levelOf(unsolved), win.width, win.height);
     StartLight light;
-    for (const engine::Vec2& p : geo.stars) light.stars.push_back(levelgen::isLit(p, geo.rings));
-    for (const engine::Vec2& p : geo.hidden) light.hidden.push_back(levelgen::isLit(p, geo.rings));
+    for (const engine::Vec2& p : geo.stars) light.stars.push_back(level_rules::isLit(p, geo.rings));
+    for (const engine::Vec2& p : geo.hidden) light.hidden.push_back(level_rules::isLit(p, geo.rings));
     return light;
 }
 
@@ -176,8 +176,8 @@ std::string SkyEditor::playProblem() const {
 
 LevelTables SkyEditor::playTables(int level, const engine::Size& win) const {
     // The draft as it stands: no answer rings until a play has found the answer.
-    const levelgen::LevelDraft played{draft_.stars, draft_.rings, draft_.hidden, draft_.answer, draft_.links};
-    return levelgen::tablesFromDraft(played, level, win);
+    const level_rules::LevelDraft played{draft_.stars, draft_.rings, draft_.hidden, draft_.answer, draft_.links};
+    return level_rules::tablesFromDraft(played, level, win);
 }
 
 std::string SkyEditor::playEnded(const PlayEnd& end) {
@@ -186,8 +186,8 @@ std::string SkyEditor::playEnded(const PlayEnd& end) {
     std::vector<engine::Vec2> answer;
     if (end.rings.size() != draft_.rings.size()) {
         reason = "The play's rings are not this sky's";
-    } else if (end.stars < levelgen::kHiddenStars) {
-        reason = levelgen::formatLine("Solved with %d of 3 stars: find all 3 hidden stars to share it", end.stars);
+    } else if (end.stars < level_rules::kHiddenStars) {
+        reason = level_rules::formatLine("Solved with %d of 3 stars: find all 3 hidden stars to share it", end.stars);
     } else {
         for (const engine::Vec2& p : end.rings) answer.push_back(onGrid(screenToLevel(p, end.window)));
         EditorDraft solved = draft_;
@@ -211,15 +211,15 @@ std::string SkyEditor::nextStep() const {
     if (!code_.empty()) return "Solved with 3 stars: ready to share";
     if (!verdict_.empty()) return verdict_;
     const EditorDraft& d = draft_;
-    if (d.rings.size() < static_cast<size_t>(levelgen::kMinRings)) return "Place at least 2 rings";
+    if (d.rings.size() < static_cast<size_t>(level_rules::kMinRings)) return "Place at least 2 rings";
     if (d.links.empty()) return "Join two rings with a link";
     if (d.stars.empty()) return "Place stars on the links";
-    if (d.hidden.size() < static_cast<size_t>(levelgen::kHiddenStars)) {
-        return levelgen::formatLine("Place 3 hidden stars on the links (%zu so far)", d.hidden.size());
+    if (d.hidden.size() < static_cast<size_t>(level_rules::kHiddenStars)) {
+        return level_rules::formatLine("Place 3 hidden stars on the links (%zu so far)", d.hidden.size());
     }
-    const levelgen::LevelGeometry geo =
-        levelgen::geometryFromDraft(levelOf(d), levelgen::kJudgeWidth, levelgen::kJudgeHeight);
-    if (levelgen::litAtStart(geo) > 0) return "Move the rings away until no star is lit";
+    const level_rules::LevelGeometry geo =
+        level_rules::geometryFromDraft(levelOf(d), level_rules::kJudgeWidth, level_rules::kJudgeHeight);
+    if (level_rules::litAtStart(geo) > 0) return "Move the rings away until no star is lit";
     return "Test it, and solve it with 3 stars to share it";
 }
 

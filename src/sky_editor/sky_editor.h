@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/level_tables.h"
 #include "engine/math.h"
-#include "game/play_end.h"
-#include "skies/editor_draft.h"
+#include "level_rules/level_tables.h"
+#include "scenes/play_end.h"
+#include "sky_editor/editor_draft.h"
 
 namespace skies {
 
@@ -35,7 +35,7 @@ struct StartLight {
     std::vector<bool> stars, hidden;
 };
 
-/// How a test play ended (game/play_end.h).
+/// How a test play ended (scenes/play_end.h).
 using PlayEnd = ::PlayEnd;
 
 /// Undo steps kept; the oldest is forgotten first.

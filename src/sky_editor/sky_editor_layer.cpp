@@ -1,17 +1,17 @@
-#include "skies/sky_editor_layer.h"
+#include "sky_editor/sky_editor_layer.h"
 
 #include <utility>
 
-#include "app/full_window.h"
 #include "bridge/share_text.h"
-#include "data/level_text.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "skies/editor_canvas.h"
-#include "skies/editor_keys.h"
+#include "level_rules/level_text.h"
+#include "scenes/full_window.h"
+#include "sky_editor/editor_canvas.h"
+#include "sky_editor/editor_keys.h"
 
 namespace skies {
 

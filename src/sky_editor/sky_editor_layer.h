@@ -15,9 +15,9 @@
 
 #include "engine/layer.h"
 #include "engine/math.h"
-#include "skies/editor_hooks.h"
-#include "skies/editor_tool_bar.h"
-#include "skies/sky_editor.h"
+#include "sky_editor/editor_hooks.h"
+#include "sky_editor/editor_tool_bar.h"
+#include "sky_editor/sky_editor.h"
 
 namespace engine {
 class Label;

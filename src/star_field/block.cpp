@@ -1,3 +1,3 @@
-#include "sky/block.h"
+#include "star_field/block.h"
 
 Block::Block(const std::string& file) { initWithFile(file); }

@@ -1,4 +1,4 @@
-#include "sky/sky_node.h"
+#include "star_field/sky_node.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
-#include "sky/block.h"
+#include "star_field/block.h"
 
 namespace {
 

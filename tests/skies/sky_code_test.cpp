@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "data/level_catalogue.h"
-#include "data/level_tables.h"
 #include "editor_skies.h"
-#include "levelgen/level_draft.h"
-#include "skies/sky_code.h"
-#include "skies/sky_code_format.h"
+#include "level_rules/level_draft.h"
+#include "level_rules/level_tables.h"
+#include "sky_codes/sky_code.h"
+#include "sky_codes/sky_code_format.h"
 
-using levelgen::LevelDraft;
+using level_rules::LevelDraft;
 
 namespace {
 
@@ -24,7 +24,8 @@ const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw
 
 LevelDraft catalogueDraft(int level) {
     LevelDraft draft;
-    EXPECT_TRUE(levelgen::draftFromText(levelDefinitionStrings()[level - 1], levelAnswerStrings()[level - 1], draft));
+    EXPECT_TRUE(
+        level_rules::draftFromText(levelDefinitionStrings()[level - 1], levelAnswerStrings()[level - 1], draft));
     return draft;
 }
 

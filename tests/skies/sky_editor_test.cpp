@@ -1,12 +1,12 @@
 // The editor's rules: where pieces land, the limits, links, deleting, undo,
 // what a touch takes, and what a test play ends in.
-#include "skies/sky_editor.h"
+#include "sky_editor/sky_editor.h"
 
 #include <gtest/gtest.h>
 
-#include "data/level_text.h"
 #include "editor_skies.h"
-#include "skies/sky_code.h"
+#include "level_rules/level_text.h"
+#include "sky_codes/sky_code.h"
 
 using skies::EditorDraft;
 using skies::Piece;
