@@ -46,7 +46,6 @@ DailySky dailySky(const CivilDate& date) {
         if (!encoded.ok) continue;
         out.ok = true;
         out.code = encoded.code;
-        out.level = encoded.level;
         out.draft = encoded.draft;
         return out;
     }

@@ -25,8 +25,7 @@ struct DailySky {
     bool ok = false;
     int shapeLevel = 0;             // the catalogue level whose planned shape it has
     std::string code;               // its sky code
-    SkyLevel level;                 // the sky that code decodes to, as level text
-    level_rules::LevelDraft draft;  // the same sky in level units, ready to play
+    level_rules::LevelDraft draft;  // the sky that code decodes to, ready to play
     std::string reason;             // when not ok: one line
 };
 

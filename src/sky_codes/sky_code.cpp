@@ -9,6 +9,10 @@ void SkyLevel::readInto(LevelTables& tables, int level, const engine::Size& win)
     tables.readLevel(level, definition, answer, win);
 }
 
+SkyLevel skyText(const level_rules::LevelDraft& sky) {
+    return {level_rules::definitionText(sky), level_rules::answerText(sky)};
+}
+
 SkyDecoding decodeSkyCode(std::string_view code) {
     SkyDecoding out;
     level_rules::LevelDraft draft;
@@ -16,7 +20,6 @@ SkyDecoding decodeSkyCode(std::string_view code) {
     out.reason = level_rules::judgeLevel(draft);
     if (!out.reason.empty()) return out;
     out.ok = true;
-    out.level = {level_rules::definitionText(draft), level_rules::answerText(draft)};
     out.draft = draft;
     return out;
 }
@@ -39,7 +42,6 @@ SkyEncoding encodeSkyCode(const level_rules::LevelDraft& level) {
     }
     out.ok = true;
     out.code = code;
-    out.level = decoded.level;
     out.draft = decoded.draft;
     return out;
 }

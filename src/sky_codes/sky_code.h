@@ -3,10 +3,10 @@
 // sky_code_format.h). Codes are judged by the rules every generated level
 // meets (level_rules/level_judge.h), so a code that decodes plays right on every
 // window shape: its answer lights every star and hidden star with room to
-// spare and its start lights or uncovers nothing. A decoded sky is the two
-// strings of the level definition format, which the game reads with its own
-// parser into the same tables as a catalogue level; a catalogue level's code
-// decodes to its catalogue text, character for character.
+// spare and its start lights or uncovers nothing. A decoded sky is a draft in
+// level units, which a play puts straight into its tables; its text is the
+// two strings of the level definition format (skyText), and a catalogue
+// level's code gives its catalogue text, character for character.
 #pragma once
 
 #include <string>
@@ -18,8 +18,7 @@
 
 namespace skies {
 
-/// A sky as level text: the definition and answer strings of one level. A play takes its tables straight from the
-/// draft (level_rules::tablesFromDraft), which fills them with the same floats, without the text.
+/// A sky as level text: the definition and answer strings of one level.
 struct SkyLevel {
     std::string definition;
     std::string answer;
@@ -28,11 +27,14 @@ struct SkyLevel {
     void readInto(LevelTables& tables, int level, const engine::Size& win) const;
 };
 
+/// The level text of a decoded sky, as the catalogue writes its levels. A play needs none: it takes its tables
+/// straight from the draft (level_rules::tablesFromDraft), the same floats the text would give.
+SkyLevel skyText(const level_rules::LevelDraft& sky);
+
 /// What decoding gives: the sky, or why the code was refused.
 struct SkyDecoding {
     bool ok = false;
-    SkyLevel level;                 // when ok
-    level_rules::LevelDraft draft;  // when ok: the same level in level units, as the code holds it
+    level_rules::LevelDraft draft;  // when ok: the sky in level units, as the code holds it
     std::string reason;             // when refused: one line
 };
 
@@ -46,8 +48,7 @@ struct SkyEncoding {
     bool ok = false;
     std::string code;                 // when ok
     std::string reason;               // when refused: one line
-    SkyLevel level{};                 // when ok: the sky the code decodes to, so that it need not be decoded again
-    level_rules::LevelDraft draft{};  // when ok: the same sky in level units, as the code holds it
+    level_rules::LevelDraft draft{};  // when ok: the sky the code decodes to, so that it need not be decoded again
 };
 
 /// Encodes a level in level units, its positions rounded to the code's step (0.05 level units). Refused, with the

@@ -54,8 +54,9 @@ TEST(DailySky, AMonthOfDaysTakesEveryPlannedShapeOfLevels41To70Once) {
         const skies::SkyDecoding decoded = skies::decodeSkyCode(sky.code);
         ASSERT_TRUE(decoded.ok) << skies::formatCivilDate(date) << ": " << decoded.reason;
         // The sky to play is the one its code decodes to.
-        EXPECT_EQ(sky.level.definition, decoded.level.definition);
-        EXPECT_EQ(sky.level.answer, decoded.level.answer);
+        const skies::SkyLevel text = skies::skyText(sky.draft), decodedText = skies::skyText(decoded.draft);
+        EXPECT_EQ(text.definition, decodedText.definition);
+        EXPECT_EQ(text.answer, decodedText.answer);
         const level_rules::LevelShape& shape = plan[sky.shapeLevel - 1];
         EXPECT_EQ(decoded.draft.stars.size(), static_cast<size_t>(shape.stars));
         EXPECT_EQ(decoded.draft.starts.size(), static_cast<size_t>(shape.rings));

@@ -311,7 +311,7 @@ TEST(SkyEditor, ItsPlayTablesAreWhatItsCodeReadsInto) {
         SCOPED_TRACE(win.height);
         const LevelTables tables = editor.playTables(5, win);
         LevelTables fromCode;
-        skies::decodeSkyCode(editor.code()).level.readInto(fromCode, 5, win);
+        skies::skyText(skies::decodeSkyCode(editor.code()).draft).readInto(fromCode, 5, win);
         EXPECT_EQ(tables.stars(5), fromCode.stars(5));
         EXPECT_EQ(tables.hiddenStars(5), fromCode.hiddenStars(5));
         for (auto [got, want] : {std::pair{tables.rings(5), fromCode.rings(5)},

@@ -141,7 +141,7 @@ TEST_F(SkyModeTest, TheSkyOfADayIsTheDaysSkyWithItsOwnKey) {
     const skies::SkyDecoding decoded = skies::decodeSkyCode(kCode);
     ASSERT_TRUE(decoded.ok);
     LevelTables tables;
-    decoded.level.readInto(tables, 1, win());
+    skies::skyText(decoded.draft).readInto(tables, 1, win());
     ASSERT_EQ(field()->getRings().size(), tables.rings(1).size());
     for (size_t i = 0; i < tables.rings(1).size(); ++i)
         EXPECT_EQ(field()->getRings()[i].position, tables.rings(1)[i].position);
