@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "game/game_scene.h"
-#include "level_rules/draft_tables.h"
 #include "scenes/play_origin.h"
 #include "scenes/scene_factories.h"
 #include "sky_codes/daily_sky.h"
@@ -28,7 +27,7 @@ engine::Scene* skyPlay(PlayOrigin::Kind kind, const std::string& code, const lev
     PlayOrigin::Sky sky;
     sky.kind = kind;
     // Straight from the decoded draft: the tables reading its text would fill (sky_code.h).
-    sky.tables = level_rules::tablesFromDraft(level, kSkyLevel, winSize());
+    sky.tables.readDraft(kSkyLevel, level, winSize());
     sky.level = kSkyLevel;
     sky.title = std::move(title);
     sky.shareText = skyShareText(code);

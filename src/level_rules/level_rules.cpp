@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "level_rules/draft_tables.h"
 #include "level_rules/level_tables.h"
 #include "level_rules/level_text.h"
 #include "level_rules/level_writer.h"
@@ -60,7 +59,8 @@ bool geometryFromText(const std::string& definition, const std::string& answer, 
 }
 
 LevelGeometry geometryFromDraft(const LevelDraft& draft, float width, float height) {
-    const LevelTables tables = tablesFromDraft(draft, 1, engine::Size(width, height));
+    LevelTables tables;
+    tables.readDraft(1, draft, engine::Size(width, height));
     return {tables.stars(1), tables.rings(1), tables.hiddenStars(1), tables.answerRings(1)};
 }
 

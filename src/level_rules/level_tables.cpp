@@ -1,5 +1,6 @@
 #include "level_rules/level_tables.h"
 
+#include "level_rules/level_draft.h"
 #include "level_rules/level_text.h"
 
 namespace {
@@ -41,6 +42,21 @@ void LevelTables::readLevel(int level, const std::string& definition, const std:
                             const engine::Size& win) {
     readAnswer(level, answer, win);
     readDefinition(level, definition, win);
+}
+
+void LevelTables::readDraft(int level, const level_rules::LevelDraft& draft, const engine::Size& win) {
+    // In the parser's order: the answer rings first, so links reach them too.
+    for (size_t k = 0; k < draft.answer.size(); ++k) {
+        addAnswerRing(level, static_cast<int>(k), levelToScreen(draft.answer[k], win));
+    }
+    for (const engine::Vec2& p : draft.stars) addStar(level, levelToScreen(p, win));
+    for (size_t k = 0; k < draft.starts.size(); ++k) {
+        addRing(level, static_cast<int>(k), levelToScreen(draft.starts[k], win));
+    }
+    for (const engine::Vec2& p : draft.hidden) addHiddenStar(level, levelToScreen(p, win));
+    for (const auto& [a, b] : draft.links) {
+        addLink(level, engine::Vec2(static_cast<float>(a), static_cast<float>(b)));
+    }
 }
 
 void LevelTables::addStar(int level, const engine::Vec2& p) { ballLightMap[level].push_back(p); }

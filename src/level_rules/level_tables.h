@@ -1,6 +1,8 @@
 // The four level tables, keyed by true level: stars, rings (with their links),
 // hidden stars and answer rings, all in design units. Filled from level text
-// for one window size; the game fills them once, tools/levelgen per level.
+// for one window size (the game once, tools/levelgen per level), or straight
+// from a draft that has no text yet or needs none (the generator's trial
+// layouts, the editor's test plays, a sky's play).
 #pragma once
 
 #include <map>
@@ -10,6 +12,10 @@
 #include "engine/math.h"
 #include "level_rules/ball_move.h"
 
+namespace level_rules {
+struct LevelDraft;
+}
+
 class LevelTables {
 public:
     /// Reads a definition string into the tables of `level`, converting for a window of `win` design units.
@@ -18,6 +24,9 @@ public:
     void readAnswer(int level, const std::string& text, const engine::Size& win);
     /// Reads a whole level: the answer first, so that the answer rings get the definition's links too.
     void readLevel(int level, const std::string& definition, const std::string& answer, const engine::Size& win);
+    /// Puts a draft (level units) into the tables of `level` as reading its text would: the same floats for positions
+    /// on the 0.05 grid, the answer first. An empty answer leaves the level without answer rings.
+    void readDraft(int level, const level_rules::LevelDraft& draft, const engine::Size& win);
 
     /// Appends a star (design units).
     void addStar(int level, const engine::Vec2& p);

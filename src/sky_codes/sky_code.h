@@ -28,7 +28,7 @@ struct SkyLevel {
 };
 
 /// The level text of a decoded sky, as the catalogue writes its levels. A play needs none: it takes its tables
-/// straight from the draft (level_rules::tablesFromDraft), the same floats the text would give.
+/// straight from the draft (LevelTables::readDraft), the same floats the text would give.
 SkyLevel skyText(const level_rules::LevelDraft& sky);
 
 /// What decoding gives: the sky, or why the code was refused.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "level_rules/draft_tables.h"
 #include "level_rules/format_line.h"
 #include "level_rules/level_rules.h"
 #include "level_rules/level_text.h"
@@ -177,7 +176,9 @@ std::string SkyEditor::playProblem() const {
 LevelTables SkyEditor::playTables(int level, const engine::Size& win) const {
     // The draft as it stands: no answer rings until a play has found the answer.
     const level_rules::LevelDraft played{draft_.stars, draft_.rings, draft_.hidden, draft_.answer, draft_.links};
-    return level_rules::tablesFromDraft(played, level, win);
+    LevelTables tables;
+    tables.readDraft(level, played, win);
+    return tables;
 }
 
 std::string SkyEditor::playEnded(const PlayEnd& end) {

@@ -12,7 +12,6 @@
 
 #include "data/level_catalogue.h"
 #include "editor_skies.h"
-#include "level_rules/draft_tables.h"
 #include "level_rules/level_draft.h"
 #include "level_rules/level_tables.h"
 #include "sky_codes/sky_code.h"
@@ -102,7 +101,8 @@ TEST(SkyCode, ThePlaysTablesFromTheDraftAreThoseItsTextFills) {
             const engine::Size win(320, height);
             LevelTables fromText;
             skies::skyText(decoded.draft).readInto(fromText, 1, win);
-            const LevelTables fromDraft = level_rules::tablesFromDraft(decoded.draft, 1, win);
+            LevelTables fromDraft;
+            fromDraft.readDraft(1, decoded.draft, win);
             EXPECT_EQ(fromDraft.stars(1), fromText.stars(1));
             EXPECT_EQ(fromDraft.hiddenStars(1), fromText.hiddenStars(1));
             for (const auto& [got, want] : {std::pair{fromDraft.rings(1), fromText.rings(1)},
