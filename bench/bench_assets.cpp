@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/home_page.h"
 #include "engine/file_utils.h"
+#include "home/home_page.h"
 
 namespace {
 

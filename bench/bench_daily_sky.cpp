@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "skies/daily_sky.h"
+#include "sky_codes/daily_sky.h"
 
 namespace {
 

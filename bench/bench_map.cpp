@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/home_page.h"
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -14,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
 
 namespace {

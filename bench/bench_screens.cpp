@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/game_description.h"
-#include "app/home_page.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "engine/director.h"
@@ -15,6 +14,7 @@
 #include "engine/scene.h"
 #include "game/game_scene.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
-#include "sky/sky_node.h"
+#include "star_field/sky_node.h"
 
 static void BM_StarFieldFrame(benchmark::State& state) {
     engine::HeadlessRunner run;

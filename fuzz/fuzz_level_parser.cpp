@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/level_tables.h"
+#include "level_rules/level_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/level_tables.h"
-#include "skies/sky_code.h"
-#include "skies/sky_code_format.h"
+#include "level_rules/level_tables.h"
+#include "sky_codes/sky_code.h"
+#include "sky_codes/sky_code_format.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void check(const std::string& code) {
     const skies::SkyEncoding again = skies::encodeSkyCode(decoded.draft);
     if (!again.ok || again.code != code) std::abort();
     LevelTables tables;
-    decoded.level.readInto(tables, 1, engine::Size(320, 568));
+    skies::skyText(decoded.draft).readInto(tables, 1, engine::Size(320, 568));
     if (tables.stars(1).size() != decoded.draft.stars.size() || tables.rings(1).size() != decoded.draft.starts.size() ||
         tables.answerRings(1).size() != decoded.draft.answer.size() ||
         tables.hiddenStars(1).size() != decoded.draft.hidden.size()) {

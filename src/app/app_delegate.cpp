@@ -1,11 +1,15 @@
 #include "app/app_delegate.h"
 
+#include <utility>
+
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
 #include "engine/view.h"
-#include "skies/sky_launch.h"
+
+AppDelegate::AppDelegate(std::shared_ptr<start::Request> start)
+    : start_(start ? std::move(start) : std::make_shared<start::Request>()) {}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
@@ -21,7 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(2.0f);
     engine::FileUtils::getInstance()->addSearchPath("gfx");
     engine::FileUtils::getInstance()->addSearchPath("sfx");
-    director->runWithScene(skies::startScene());
+    director->runWithScene(start::firstScene(*start_));
     return true;
 }
 

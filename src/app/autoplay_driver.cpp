@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/home_page.h"
-#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
@@ -23,9 +21,11 @@
 #include "engine/sprite.h"
 #include "game/game_layer.h"
 #include "game/game_scene.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
 #include "map/unlock_layer.h"
-#include "skies/sky_editor_layer.h"
+#include "scenes/node_tags.h"
+#include "sky_editor/sky_editor_layer.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "app/game_description.h"
 
+#include <memory>
 #include <utility>
 
-#include "app/asset_stages.h"
+#include "app/app_delegate.h"
 #include "app/autoplay_driver.h"
-#include "engine/application.h"
-#include "skies/sky_launch.h"
+#include "app/start_router.h"
+#include "scenes/asset_stages.h"
 
 engine::AppDescription gameDescription() {
     engine::AppDescription app;
@@ -14,10 +15,12 @@ engine::AppDescription gameDescription() {
     app.title = "Nolva Game";
     app.dataFolderName = "nolva-sky";
     app.hostActivityClass = "com/nolva/ex/GameActivity";
-    app.start = [](void* env, void* thiz) { engine_start_entry(env, thiz); };
+    // Where to start, shared by the options that fill it and the start entry, in every copy of the description.
+    auto request = std::make_shared<start::Request>();
+    app.start = [request](void* /*env*/, void* /*thiz*/) { startGame(request); };
     app.firstImages = {"gfx/home_bg.jpg", "gfx/home_logo.png"};
     app.assetStages = assetStages();
     app.options = autoplayOptions();
-    for (engine::AppOption& option : skies::skyOptions()) app.options.push_back(std::move(option));
+    for (engine::AppOption& option : start::options(request)) app.options.push_back(std::move(option));
     return app;
 }

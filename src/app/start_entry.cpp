@@ -3,11 +3,13 @@
 #include "bridge/call_helpers.h"
 #include "engine/log.h"
 
-extern "C" void engine_start_entry(void* /*env*/, void* /*thiz*/) {
+void startGame(std::shared_ptr<start::Request> request) {
     ENGINE_LOGD("main", "engine_start_entry");
     analytics::setJavaVM(helper::javaVM());
     // The desktop build can write its reports to a JSON-lines file.
     analytics::installFromEnvironment();
     // The application base registers itself; it lives until the process ends.
-    new AppDelegate();
+    new AppDelegate(std::move(request));
 }
+
+extern "C" void engine_start_entry(void* /*env*/, void* /*thiz*/) { startGame(nullptr); }

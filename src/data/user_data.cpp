@@ -4,12 +4,12 @@
 #include <map>
 
 #include "data/level_catalogue.h"
-#include "data/level_text.h"
 #include "data/saved_numbers.h"
 #include "data/spot_table.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "level_rules/level_text.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ball_move.h"
-#include "data/level_tables.h"
 #include "data/menu_item.h"
 #include "data/progress_store.h"
 #include "data/sound_switches.h"
 #include "engine/math.h"
+#include "level_rules/ball_move.h"
+#include "level_rules/level_tables.h"
 
 namespace engine {
 class SettingsStore;

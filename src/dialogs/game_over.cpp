@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/full_window.h"
-#include "app/scene_fade.h"
 #include "bridge/os.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
@@ -17,7 +15,9 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
-#include "sky/sky_node.h"
+#include "scenes/full_window.h"
+#include "scenes/scene_fade.h"
+#include "star_field/sky_node.h"
 
 namespace {
 

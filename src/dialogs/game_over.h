@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/layer.h"
-#include "game/play_origin.h"
+#include "scenes/play_origin.h"
 
 namespace engine {
 class Scene;

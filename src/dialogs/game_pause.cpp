@@ -1,14 +1,14 @@
 #include "dialogs/game_pause.h"
 
-#include "app/node_tags.h"
 #include "data/user_data.h"
+#include "dialogs/play_screen.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "game/game_scene.h"
+#include "scenes/node_tags.h"
 
 namespace {}  // namespace
 

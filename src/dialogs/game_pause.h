@@ -9,7 +9,7 @@ namespace engine {
 class Touch;
 }
 
-class GameScene;
+class PlayScreen;
 
 class GamePause : public engine::Layer {
 public:
@@ -18,7 +18,7 @@ public:
     ~GamePause() override = default;
     bool init() override;
     /// The game scene that Quit reports to (not owned).
-    void setParentScene(GameScene* scene) { parentScene_ = scene; }
+    void setParentScene(PlayScreen* scene) { parentScene_ = scene; }
 
     /// Every child from 0: the dimmer to 160 over 0.35 s, the rest to 255 over 0.7 s.
     void onFadeIn();
@@ -39,6 +39,6 @@ public:
     bool isClosing() const { return closing_; }
 
 private:
-    GameScene* parentScene_ = nullptr;
+    PlayScreen* parentScene_ = nullptr;
     bool closing_ = false;
 };

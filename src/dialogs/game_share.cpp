@@ -3,19 +3,19 @@
 #include <string>
 #include <utility>
 
-#include "app/node_tags.h"
 #include "bridge/analytics.h"
 #include "bridge/os.h"
 #include "bridge/share_text.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
+#include "dialogs/play_screen.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "game/game_scene.h"
+#include "scenes/node_tags.h"
 
 GameShare* GameShare::create() { return engine::createAutoreleased<GameShare>(); }
 

@@ -7,14 +7,14 @@
 
 #include "data/progress_store.h"
 #include "engine/layer.h"
-#include "game/play_origin.h"
+#include "scenes/play_origin.h"
 
 namespace engine {
 class FiniteTimeAction;
 class Touch;
 }  // namespace engine
 
-class GameScene;
+class PlayScreen;
 
 class GameShare : public engine::Layer {
 public:
@@ -28,7 +28,7 @@ public:
     ~GameShare() override = default;
     bool init() override;
     /// The game scene to report back to (not owned).
-    void setParentScene(GameScene* scene) { parentScene_ = scene; }
+    void setParentScene(PlayScreen* scene) { parentScene_ = scene; }
 
     /// Buy: refused when not bought yet and `price` exceeds the gems; else shows the answer and closes.
     void buyTips(int price);
@@ -58,7 +58,7 @@ private:
     template <class T>
     friend T* createForPlay(std::shared_ptr<PlayOrigin> origin);
     std::shared_ptr<PlayOrigin> origin_ = PlayOrigin::mapSpot();
-    GameScene* parentScene_ = nullptr;
+    PlayScreen* parentScene_ = nullptr;
     int price_ = kAnswerPrice;
     bool closing_ = false;
 };

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/full_window.h"
-#include "app/node_tags.h"
-#include "data/link_test.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -16,10 +13,13 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
-#include "game/dashed_link.h"
-#include "game/game_function.h"
 #include "game/game_scene.h"
-#include "game/piece_look.h"
+#include "level_rules/link_test.h"
+#include "scenes/dashed_link.h"
+#include "scenes/full_window.h"
+#include "scenes/game_function.h"
+#include "scenes/node_tags.h"
+#include "scenes/piece_look.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "data/ball_move.h"
 #include "engine/layer.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/renderer.h"
-#include "game/play_origin.h"
+#include "level_rules/ball_move.h"
+#include "scenes/play_origin.h"
 
 namespace engine {
 class Label;

@@ -4,9 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/full_window.h"
-#include "app/node_tags.h"
-#include "app/scene_fade.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
@@ -21,7 +18,10 @@
 #include "engine/sprite.h"
 #include "engine/transition.h"
 #include "game/game_layer.h"
-#include "sky/sky_node.h"
+#include "scenes/full_window.h"
+#include "scenes/node_tags.h"
+#include "scenes/scene_fade.h"
+#include "star_field/sky_node.h"
 
 namespace {
 

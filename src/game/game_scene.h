@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "dialogs/play_screen.h"
 #include "engine/layer.h"
-#include "game/play_origin.h"
+#include "scenes/play_origin.h"
 
 namespace engine {
 class Scene;
 }
 
-class GameScene : public engine::LayerColor {
+class GameScene : public engine::LayerColor, public PlayScreen {
 public:
     /// The scene the map's current spot is played in, with its two mission
     /// reports; an empty scene if the game scene cannot be built.
@@ -36,11 +37,11 @@ public:
     /// Highlights the answer button (image, wiggle, glow) once until reset.
     void tipPlayer();
     /// Makes the play field display the answer layout.
-    void showTips();
+    void showTips() override;
     /// Returns the answer button and the play field's hint timer to rest.
-    void resetTipPlayer();
+    void resetTipPlayer() override;
     /// Leaves the level under a 1.0 s fade: for the map, or where a sky's play goes back to.
-    void gamePauseClose();
+    void gamePauseClose() override;
     /// Leaves the completed level for the result screen under a 1.0 s fade.
     void gameOver();
     /// Key-released handler: the back key leaves for the map.

@@ -5,10 +5,6 @@
 #include <cstdio>
 #include <map>
 
-#include "app/full_window.h"
-#include "app/home_page.h"
-#include "app/node_tags.h"
-#include "app/scene_fade.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/director.h"
@@ -20,11 +16,14 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "engine/transition.h"
-#include "game/game_function.h"
-#include "game/game_scene.h"
 #include "map/level_menu_item.h"
 #include "map/unlock_layer.h"
-#include "sky/sky_node.h"
+#include "scenes/full_window.h"
+#include "scenes/game_function.h"
+#include "scenes/node_tags.h"
+#include "scenes/scene_factories.h"
+#include "scenes/scene_fade.h"
+#include "star_field/sky_node.h"
 
 namespace {
 constexpr float kSpotPitch = 61.0f;     // content height per map entry
@@ -185,7 +184,7 @@ void LevelMap::goToGameScene(int level) {
         }
         return;
     }
-    fadeToScene([] { return GameScene::createScene(); }, asset_stage::kLevels);
+    fadeToScene(scenes::openLevel, asset_stage::kLevels);
 }
 
 void LevelMap::scrollEvent(engine::ScrollView* /*sender*/, engine::ScrollView::EventType /*type*/) {
@@ -227,7 +226,7 @@ void LevelMap::onTouchEnded(engine::Touch* touch) {
 
 void LevelMap::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;
-    fadeToScene(HomePage::createScene, asset_stage::kFirstScreen);
+    fadeToScene(scenes::openHome, asset_stage::kFirstScreen);
 }
 
 void LevelMap::onDrawPaths(const engine::Mat4& transform, uint32_t flags) {

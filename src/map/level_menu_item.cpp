@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/node_tags.h"
 #include "data/format_int.h"
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "scenes/node_tags.h"
 
 namespace {}
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -10,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "scenes/node_tags.h"
 
 namespace {}  // namespace
 

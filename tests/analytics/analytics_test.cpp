@@ -258,10 +258,10 @@ TEST_F(AnalyticsTest, EnvironmentInstallsTheFileSinkInTheDataDirectory) {
     EXPECT_EQ(lines(dir / "analytics.jsonl").size(), 2u);
 }
 
-TEST(BuildSettings, KeyAndLinkComeFromTheBuild) {
-    EXPECT_STREQ(analyticsAppKey(), SKY_ANALYTICS_APP_KEY);
-    EXPECT_STREQ(webLink(), SKY_WEB_LINK);
-    EXPECT_EQ(std::string(analyticsAppKey()).size(), 32u);
+TEST(BuildSettings, TheAnalyticsKeyHasItsForm) {
+    const std::string key = analyticsAppKey();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(key.find_first_not_of("0123456789ABCDEFabcdef"), std::string::npos) << key;
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 
 #include "catalogue.h"
 #include "data/level_catalogue.h"
-#include "data/level_text.h"
 #include "data_fixture.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/level_text.h"
+#include "level_rules/level_writer.h"
 #include "level_validator.h"
-#include "levelgen/level_rules.h"
-#include "levelgen/level_writer.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::vector<engine::Vec2> levelPoints(const std::string& group) {
 // Replaces group `g` of both strings of a level (the answer keeps its own ring group when g is 1).
 void replaceGroup(std::string& text, int g, const std::vector<engine::Vec2>& points) {
     Split s = splitGroup(text, g);
-    text = s.before + levelgen::formatPoints(points) + s.after;
+    text = s.before + level_rules::formatPoints(points) + s.after;
 }
 
 // The first generated level with the most links.
@@ -110,8 +110,8 @@ TEST_F(CatalogueTest, DesignedLevelsAreLoadedAsWritten) {
 TEST_F(CatalogueTest, TheChecksReadEachLevelExactlyAsTheGameHoldsIt) {
     // The game's window here is 320 x 568, the window the checks judge in.
     for (int lv = 1; lv <= kCatalogueLevels; ++lv) {
-        levelgen::LevelGeometry geo;
-        EXPECT_TRUE(levelgen::geometryFromText(definitions()[lv - 1], answers()[lv - 1], 320, 568, geo)) << lv;
+        level_rules::LevelGeometry geo;
+        EXPECT_TRUE(level_rules::geometryFromText(definitions()[lv - 1], answers()[lv - 1], 320, 568, geo)) << lv;
         EXPECT_EQ(geo.stars, data().getBallLightByLevel(lv)) << lv;
         EXPECT_EQ(geo.hidden, data().getBallStarByLevel(lv)) << lv;
         const auto rings = data().getBallMoveByLevel(lv), tips = data().getBallMoveTipByLevel(lv);
@@ -143,10 +143,12 @@ TEST_F(CatalogueTest, EveryAnswerHoldsWithMarginOnShortAndTallScreens) {
         for (int level = 1; level <= kCatalogueLevels; ++level) {
             const auto tips = data().getBallMoveTipByLevel(level);
             for (const engine::Vec2& p : data().getBallLightByLevel(level)) {
-                EXPECT_TRUE(levelgen::isLit(p, tips, levelgen::kMargin)) << "level " << level << " height " << height;
+                EXPECT_TRUE(level_rules::isLit(p, tips, level_rules::kMargin))
+                    << "level " << level << " height " << height;
             }
             for (const engine::Vec2& p : data().getBallStarByLevel(level)) {
-                EXPECT_TRUE(levelgen::isLit(p, tips, levelgen::kMargin)) << "level " << level << " height " << height;
+                EXPECT_TRUE(level_rules::isLit(p, tips, level_rules::kMargin))
+                    << "level " << level << " height " << height;
             }
         }
     }
@@ -220,15 +222,15 @@ TEST(CatalogueChecks, RefuseAGeneratedHiddenStarThatIsFoundByChance) {
         auto planted = defs[lv - 1], plantedAnswer = tips[lv - 1];
         replaceGroup(planted, 2, hidden);
         replaceGroup(plantedAnswer, 2, hidden);
-        levelgen::LevelGeometry geo;
-        levelgen::geometryFromText(planted, plantedAnswer, 320, 568, geo);
-        const double chance = levelgen::chanceOfUncovering(geo)[0];
+        level_rules::LevelGeometry geo;
+        level_rules::geometryFromText(planted, plantedAnswer, 320, 568, geo);
+        const double chance = level_rules::chanceOfUncovering(geo)[0];
         if (chance > worst) {
             worst = chance;
             worstHidden = hidden;
         }
     }
-    ASSERT_GT(worst, levelgen::kChanceBound) << "no spot in level " << lv << " makes a fair test";
+    ASSERT_GT(worst, level_rules::kChanceBound) << "no spot in level " << lv << " makes a fair test";
     replaceGroup(defs[lv - 1], 2, worstHidden);
     replaceGroup(tips[lv - 1], 2, worstHidden);
     const auto report = levelgen::validateCatalogue(defs, tips);
@@ -265,8 +267,8 @@ TEST(CatalogueChecks, ReportLinksNamingNoRingWhateverTheirNumbers) {
         auto tips = answers();
         for (auto* text : {&defs[50], &tips[50]}) text->insert(text->rfind('#') + 1, link);
         EXPECT_TRUE(reports(levelgen::validateCatalogue(defs, tips), "level 51:", "link names no ring")) << link;
-        levelgen::LevelGeometry geometry;
-        EXPECT_EQ(levelgen::geometryFromText(defs[50], tips[50], 320, 568, geometry), readable) << link;
+        level_rules::LevelGeometry geometry;
+        EXPECT_EQ(level_rules::geometryFromText(defs[50], tips[50], 320, 568, geometry), readable) << link;
     }
 }
 
@@ -301,7 +303,7 @@ TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
     const auto be32 = [&](int at) {
         return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
     };
-    EXPECT_EQ(be32(16) / 2.0f, levelgen::kRingWidth);
+    EXPECT_EQ(be32(16) / 2.0f, level_rules::kRingWidth);
     EXPECT_EQ(be32(20), 80);
 }
 
@@ -309,7 +311,7 @@ TEST(CatalogueRingImage, IsFortyUnitsWideAsTheChecksAssume) {
 // with this toolchain, still writes the committed text. It computes with IEEE's exactly
 // rounded operations only (its own sine and arctangent), so every toolchain should.
 TEST(CatalogueReproducibility, RegeneratingOnThisToolchainGivesTheCommittedText) {
-    const levelgen::Catalogue fresh = levelgen::generateCatalogue(levelgen::kCatalogueSeed);
+    const levelgen::Catalogue fresh = levelgen::generateCatalogue(level_rules::kCatalogueSeed);
     EXPECT_EQ(fresh.definitions, definitions());
     EXPECT_EQ(fresh.answers, answers());
 }

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "data/link_test.h"
+#include "level_rules/link_test.h"
 
 namespace {
 

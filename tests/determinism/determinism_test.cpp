@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "app/game_description.h"
-#include "app/home_page.h"
 #include "bridge/analytics.h"
 #include "data/user_data.h"
 #include "engine/settings.h"
 #include "final_state.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 #include "scripted_play.h"
 #include "support/game_process.h"
 

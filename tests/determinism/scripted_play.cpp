@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "engine/director.h"
@@ -19,6 +18,7 @@
 #include "headless_runner.h"
 #include "map/level_map.h"
 #include "map/unlock_layer.h"
+#include "scenes/node_tags.h"
 #include "support/play_steps.h"
 #include "support/scene_find.h"
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/game_description.h"
-#include "app/home_page.h"
 #include "bridge/analytics.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
@@ -28,6 +27,7 @@
 #include "game/game_layer.h"
 #include "game/game_scene.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
 #include "support/game_process.h"
 #include "support/play_steps.h"

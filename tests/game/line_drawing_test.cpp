@@ -5,8 +5,8 @@
 
 #include "engine/graphics.h"
 #include "engine/texture.h"
-#include "game/game_function.h"
 #include "play_fixture.h"
+#include "scenes/game_function.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/home_page.h"
-#include "app/node_tags.h"
 #include "dialogs/game_over.h"
 #include "dialogs/game_pause.h"
 #include "dialogs/game_share.h"
 #include "engine/settings.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
 #include "map/level_menu_item.h"
 #include "map/unlock_layer.h"
 #include "play_fixture.h"
+#include "scenes/node_tags.h"
 #include "support/game_process.h"
 #include "support/scene_find.h"
 

@@ -13,13 +13,13 @@
 
 #include "app/autoplay_driver.h"
 #include "app/game_description.h"
-#include "app/home_page.h"
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 #include "support/game_process.h"
 #include "support/temp_folder.h"
 

@@ -12,7 +12,7 @@
 #include "map/level_menu_item.h"
 #include "map/unlock_layer.h"
 #include "screen_fixture.h"
-#include "sky/sky_node.h"
+#include "star_field/sky_node.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/home_page.h"
 #include "bridge/analytics.h"
 #include "data/user_data.h"
 #include "engine/director.h"
@@ -22,6 +21,7 @@
 #include "engine/texture.h"
 #include "engine/transition.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 #include "support/game_process.h"
 #include "support/scene_find.h"
 

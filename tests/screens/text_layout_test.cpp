@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/home_page.h"
 #include "dialogs/game_over.h"
 #include "engine/label.h"
 #include "game/game_layer.h"
 #include "game/game_scene.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
 #include "screen_fixture.h"
 #include "text_layout.h"

@@ -2,7 +2,7 @@
 // Gregorian leap years, and day numbers that run on without a gap.
 #include <gtest/gtest.h>
 
-#include "skies/civil_date.h"
+#include "sky_codes/civil_date.h"
 
 using skies::CivilDate;
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "editor_skies.h"
-#include "levelgen/shape_plan.h"
-#include "skies/daily_sky.h"
-#include "skies/sky_code.h"
+#include "level_rules/shape_plan.h"
+#include "sky_codes/daily_sky.h"
+#include "sky_codes/sky_code.h"
 
 using skies::CivilDate;
 
@@ -40,7 +40,7 @@ TEST(DailySky, GivesThePinnedCodeOfEachDate) {
 }
 
 TEST(DailySky, AMonthOfDaysTakesEveryPlannedShapeOfLevels41To70Once) {
-    const std::vector<levelgen::LevelShape> plan = levelgen::planShapes(levelgen::kCatalogueSeed);
+    const std::vector<level_rules::LevelShape> plan = level_rules::planShapes(level_rules::kCatalogueSeed);
     std::set<int> shapeLevels;
     std::set<std::string> codes;
     for (int day = 1; day <= 30; ++day) {
@@ -54,9 +54,10 @@ TEST(DailySky, AMonthOfDaysTakesEveryPlannedShapeOfLevels41To70Once) {
         const skies::SkyDecoding decoded = skies::decodeSkyCode(sky.code);
         ASSERT_TRUE(decoded.ok) << skies::formatCivilDate(date) << ": " << decoded.reason;
         // The sky to play is the one its code decodes to.
-        EXPECT_EQ(sky.level.definition, decoded.level.definition);
-        EXPECT_EQ(sky.level.answer, decoded.level.answer);
-        const levelgen::LevelShape& shape = plan[sky.shapeLevel - 1];
+        const skies::SkyLevel text = skies::skyText(sky.draft), decodedText = skies::skyText(decoded.draft);
+        EXPECT_EQ(text.definition, decodedText.definition);
+        EXPECT_EQ(text.answer, decodedText.answer);
+        const level_rules::LevelShape& shape = plan[sky.shapeLevel - 1];
         EXPECT_EQ(decoded.draft.stars.size(), static_cast<size_t>(shape.stars));
         EXPECT_EQ(decoded.draft.starts.size(), static_cast<size_t>(shape.rings));
         EXPECT_EQ(decoded.draft.links.size(), static_cast<size_t>(shape.links));

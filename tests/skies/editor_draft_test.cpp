@@ -1,7 +1,7 @@
 // The editor's draft as text and in the settings store: every draft the
 // editor can make reads back exactly, and a damaged text is refused with a
 // reason, dropped with one log line and never taken in part.
-#include "skies/editor_draft.h"
+#include "sky_editor/editor_draft.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "editor_skies.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "skies/editor_draft_store.h"
-#include "skies/sky_editor.h"
+#include "sky_editor/editor_draft_store.h"
+#include "sky_editor/sky_editor.h"
 
 using skies::EditorDraft;
 

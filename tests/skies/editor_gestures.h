@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "data/level_text.h"
 #include "editor_skies.h"
 #include "engine/director.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
-#include "skies/editor_tool_bar.h"
-#include "skies/sky_editor_layer.h"
+#include "level_rules/level_text.h"
+#include "sky_editor/editor_tool_bar.h"
+#include "sky_editor/sky_editor_layer.h"
 
 class EditorGestures {
 public:

@@ -10,26 +10,26 @@
 #include <vector>
 
 #include "data/level_catalogue.h"
-#include "data/level_text.h"
 #include "engine/math.h"
-#include "levelgen/level_draft.h"
-#include "skies/editor_draft.h"
-#include "skies/sky_code.h"
-#include "skies/sky_editor.h"
+#include "level_rules/level_draft.h"
+#include "level_rules/level_text.h"
+#include "sky_codes/sky_code.h"
+#include "sky_editor/editor_draft.h"
+#include "sky_editor/sky_editor.h"
 
 namespace editor_skies {
 
 /// Catalogue level 1 as the editor holds it, unsolved (its rings at their start).
 inline skies::EditorDraft levelOne() {
-    levelgen::LevelDraft level;
-    EXPECT_TRUE(levelgen::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
+    level_rules::LevelDraft level;
+    EXPECT_TRUE(level_rules::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
     return {level.stars, level.starts, level.hidden, level.links, {}};
 }
 
 /// Level 1's answer, design units on a `win` window.
 inline std::vector<engine::Vec2> levelOneAnswerOnScreen(const engine::Size& win) {
-    levelgen::LevelDraft level;
-    EXPECT_TRUE(levelgen::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
+    level_rules::LevelDraft level;
+    EXPECT_TRUE(level_rules::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
     std::vector<engine::Vec2> out;
     for (const engine::Vec2& p : level.answer) out.push_back(levelToScreen(p, win));
     return out;
@@ -46,8 +46,8 @@ inline skies::SkyEditor solvedLevelOne() {
 
 /// Catalogue level 1's sky code.
 inline std::string levelOneCode() {
-    levelgen::LevelDraft level;
-    EXPECT_TRUE(levelgen::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
+    level_rules::LevelDraft level;
+    EXPECT_TRUE(level_rules::draftFromText(levelDefinitionStrings()[0], levelAnswerStrings()[0], level));
     return skies::encodeSkyCode(level).code;
 }
 

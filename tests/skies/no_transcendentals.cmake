@@ -1,6 +1,6 @@
 # Fails when a library or object on the sky of the day's path (the level
-# rules, src/skies) calls one of the C library's transcendental functions:
-# the generator has its own (src/levelgen/plain_trig.h), so that every
+# rules, src/sky_codes) calls one of the C library's transcendental functions:
+# the generator has its own (src/level_rules/plain_trig.h), so that every
 # toolchain makes the same sky from the same date.
 #   cmake -DNM=<nm> -DFILES="<file>|<file>..." -P no_transcendentals.cmake
 string(REPLACE "|" ";" files "${FILES}")
@@ -17,7 +17,7 @@ foreach(name IN LISTS names)
   endif()
 endforeach()
 if(found)
-  message(FATAL_ERROR "the sky of the day's path calls ${found}; use levelgen/plain_trig.h")
+  message(FATAL_ERROR "the sky of the day's path calls ${found}; use level_rules/plain_trig.h")
 endif()
 list(LENGTH files count)
 message(STATUS "${count} files checked, no transcendental function called")

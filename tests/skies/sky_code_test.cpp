@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "data/level_catalogue.h"
-#include "data/level_tables.h"
 #include "editor_skies.h"
-#include "levelgen/level_draft.h"
-#include "skies/sky_code.h"
-#include "skies/sky_code_format.h"
+#include "level_rules/level_draft.h"
+#include "level_rules/level_tables.h"
+#include "sky_codes/sky_code.h"
+#include "sky_codes/sky_code_format.h"
 
-using levelgen::LevelDraft;
+using level_rules::LevelDraft;
 
 namespace {
 
@@ -24,7 +25,8 @@ const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw
 
 LevelDraft catalogueDraft(int level) {
     LevelDraft draft;
-    EXPECT_TRUE(levelgen::draftFromText(levelDefinitionStrings()[level - 1], levelAnswerStrings()[level - 1], draft));
+    EXPECT_TRUE(
+        level_rules::draftFromText(levelDefinitionStrings()[level - 1], levelAnswerStrings()[level - 1], draft));
     return draft;
 }
 
@@ -57,8 +59,9 @@ TEST(SkyCode, EveryCatalogueLevelDecodesToItsCatalogueText) {
         ASSERT_EQ(encoded.code.find_first_not_of(kAlphabet), std::string::npos) << encoded.code;
         const skies::SkyDecoding decoded = skies::decodeSkyCode(encoded.code);
         ASSERT_TRUE(decoded.ok) << "level " << level << ": " << decoded.reason;
-        EXPECT_EQ(decoded.level.definition, levelDefinitionStrings()[level - 1]) << level;
-        EXPECT_EQ(decoded.level.answer, levelAnswerStrings()[level - 1]) << level;
+        const skies::SkyLevel text = skies::skyText(decoded.draft);
+        EXPECT_EQ(text.definition, levelDefinitionStrings()[level - 1]) << level;
+        EXPECT_EQ(text.answer, levelAnswerStrings()[level - 1]) << level;
     }
     // How long a code is to pass on, in characters.
     std::sort(lengths.begin(), lengths.end());
@@ -71,7 +74,7 @@ TEST(SkyCode, ADecodedSkyFillsTheTablesAsTheCatalogueDoes) {
     ASSERT_TRUE(decoded.ok) << decoded.reason;
     const engine::Size win(320, 568);
     LevelTables sky, catalogue;
-    decoded.level.readInto(sky, 7, win);
+    skies::skyText(decoded.draft).readInto(sky, 7, win);
     catalogue.readAnswer(40, levelAnswerStrings()[39], win);
     catalogue.readDefinition(40, levelDefinitionStrings()[39], win);
     EXPECT_EQ(sky.stars(7), catalogue.stars(40));
@@ -85,6 +88,34 @@ TEST(SkyCode, ADecodedSkyFillsTheTablesAsTheCatalogueDoes) {
         EXPECT_EQ(tips[k].links, rings[k].links) << "answer ring " << k << " has its ring's links";
     }
     EXPECT_EQ(rings[0].links, (std::vector<int>{1001, 1000, 1003}));
+}
+
+// A sky's play fills its tables from the decoded draft, not its text: the
+// same floats, ids and links, for every catalogue level and window height.
+TEST(SkyCode, ThePlaysTablesFromTheDraftAreThoseItsTextFills) {
+    for (int level = 1; level <= kCatalogueLevels; ++level) {
+        const skies::SkyDecoding decoded = skies::decodeSkyCode(skies::encodeSkyCode(catalogueDraft(level)).code);
+        ASSERT_TRUE(decoded.ok) << "level " << level << ": " << decoded.reason;
+        for (const float height : {427.0f, 568.0f, 747.0f}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", height " << height);
+            const engine::Size win(320, height);
+            LevelTables fromText;
+            skies::skyText(decoded.draft).readInto(fromText, 1, win);
+            LevelTables fromDraft;
+            fromDraft.readDraft(1, decoded.draft, win);
+            EXPECT_EQ(fromDraft.stars(1), fromText.stars(1));
+            EXPECT_EQ(fromDraft.hiddenStars(1), fromText.hiddenStars(1));
+            for (const auto& [got, want] : {std::pair{fromDraft.rings(1), fromText.rings(1)},
+                                            std::pair{fromDraft.answerRings(1), fromText.answerRings(1)}}) {
+                ASSERT_EQ(got.size(), want.size());
+                for (size_t k = 0; k < got.size(); ++k) {
+                    EXPECT_EQ(got[k].position, want[k].position);
+                    EXPECT_EQ(got[k].id, want[k].id);
+                    EXPECT_EQ(got[k].links, want[k].links);
+                }
+            }
+        }
+    }
 }
 
 TEST(SkyCode, PositionsAreRoundedToTheCodesStep) {

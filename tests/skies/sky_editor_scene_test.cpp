@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "bridge/share_text.h"
-#include "data/level_text.h"
 #include "editor_gestures.h"
 #include "editor_skies.h"
 #include "engine/director.h"
@@ -27,13 +26,14 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "headless_runner.h"
-#include "levelgen/level_rules.h"
-#include "skies/editor_canvas.h"
-#include "skies/editor_draft_store.h"
-#include "skies/editor_grid.h"
-#include "skies/editor_keys.h"
-#include "skies/sky_code.h"
-#include "skies/sky_editor_layer.h"
+#include "level_rules/level_rules.h"
+#include "level_rules/level_text.h"
+#include "sky_codes/sky_code.h"
+#include "sky_editor/editor_canvas.h"
+#include "sky_editor/editor_draft_store.h"
+#include "sky_editor/editor_grid.h"
+#include "sky_editor/editor_keys.h"
+#include "sky_editor/sky_editor_layer.h"
 #include "support/temp_folder.h"
 
 using skies::EditorTool;
@@ -320,7 +320,7 @@ TEST_F(EditorScreenTest, TheLayoutFitsShortAndTallWindows) {
         editor_->playEnded({true, {{1, 1}, {2, 2}, {3, 3}}, win(), 2});
         run().step(1);
         engine::Label* line = screen()->status();
-        const float skyTop = levelToScreen({0, static_cast<float>(levelgen::kSkyMinY)}, win()).y;
+        const float skyTop = levelToScreen({0, static_cast<float>(level_rules::kSkyMinY)}, win()).y;
         ASSERT_GT(line->getContentSize().width, 0);
         EXPECT_LE(line->getContentSize().width, 320);
         EXPECT_GT(line->getContentSize().height, 20) << "two lines";

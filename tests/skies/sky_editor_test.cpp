@@ -1,12 +1,12 @@
 // The editor's rules: where pieces land, the limits, links, deleting, undo,
 // what a touch takes, and what a test play ends in.
-#include "skies/sky_editor.h"
+#include "sky_editor/sky_editor.h"
 
 #include <gtest/gtest.h>
 
-#include "data/level_text.h"
 #include "editor_skies.h"
-#include "skies/sky_code.h"
+#include "level_rules/level_text.h"
+#include "sky_codes/sky_code.h"
 
 using skies::EditorDraft;
 using skies::Piece;
@@ -311,7 +311,7 @@ TEST(SkyEditor, ItsPlayTablesAreWhatItsCodeReadsInto) {
         SCOPED_TRACE(win.height);
         const LevelTables tables = editor.playTables(5, win);
         LevelTables fromCode;
-        skies::decodeSkyCode(editor.code()).level.readInto(fromCode, 5, win);
+        skies::skyText(skies::decodeSkyCode(editor.code()).draft).readInto(fromCode, 5, win);
         EXPECT_EQ(tables.stars(5), fromCode.stars(5));
         EXPECT_EQ(tables.hiddenStars(5), fromCode.hiddenStars(5));
         for (auto [got, want] : {std::pair{tables.rings(5), fromCode.rings(5)},

@@ -13,8 +13,6 @@
 
 #include "app/autoplay_driver.h"
 #include "app/game_description.h"
-#include "app/home_page.h"
-#include "app/node_tags.h"
 #include "bridge/analytics.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
@@ -27,8 +25,9 @@
 #include "game/game_layer.h"
 #include "game/game_scene.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
+#include "scenes/node_tags.h"
 #include "shell_options.h"
-#include "skies/sky_launch.h"
 #include "support/game_process.h"
 #include "support/scene_find.h"
 
@@ -56,10 +55,10 @@ protected:
         analytics::setSink(nullptr);
     }
 
-    // What a new process would not know.
-    static void forgetProcess() {
+    // What a new process would not know, with the description it starts from.
+    void forgetProcess() {
         test_support::forgetGameProcess();
-        skies::forgetSkyRequest();
+        game_ = gameDescription();
     }
 
     engine::HeadlessRunner& run() override { return *runner_; }
@@ -77,14 +76,14 @@ protected:
     /// Reads `args` as the program reads its command line; false, with `error`, when it refuses them.
     bool readOptions(const std::vector<std::string>& args, std::string& error) {
         engine::ShellOptions options;
-        return engine::parseShellOptions(args, gameDescription(), options, error);
+        return engine::parseShellOptions(args, game_, options, error);
     }
 
     /// Reads `args` and launches the game; one frame runs.
     void launch(const std::vector<std::string>& args) {
         std::string error;
         ASSERT_TRUE(readOptions(args, error)) << error;
-        run().launch(gameDescription());
+        run().launch(game_);
         run().step(1);
     }
 
@@ -165,4 +164,5 @@ protected:
 
     analytics::RecordingSink reports_;
     std::unique_ptr<engine::HeadlessRunner> runner_;
+    engine::AppDescription game_ = gameDescription();  // one process's: its options and its start share a request
 };

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/home_page.h"
-#include "app/node_tags.h"
 #include "bridge/share_text.h"
 #include "dialogs/game_pause.h"
 #include "dialogs/game_share.h"
@@ -20,11 +18,13 @@
 #include "engine/label.h"
 #include "engine/local_date.h"
 #include "engine/texture.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
-#include "skies/civil_date.h"
-#include "skies/daily_sky.h"
-#include "skies/sky_code.h"
-#include "skies/sky_progress.h"
+#include "scenes/node_tags.h"
+#include "sky_codes/civil_date.h"
+#include "sky_codes/daily_sky.h"
+#include "sky_codes/sky_code.h"
+#include "sky_codes/sky_progress.h"
 #include "sky_game_fixture.h"
 
 using skies::EditorTool;
@@ -141,7 +141,7 @@ TEST_F(SkyModeTest, TheSkyOfADayIsTheDaysSkyWithItsOwnKey) {
     const skies::SkyDecoding decoded = skies::decodeSkyCode(kCode);
     ASSERT_TRUE(decoded.ok);
     LevelTables tables;
-    decoded.level.readInto(tables, 1, win());
+    skies::skyText(decoded.draft).readInto(tables, 1, win());
     ASSERT_EQ(field()->getRings().size(), tables.rings(1).size());
     for (size_t i = 0; i < tables.rings(1).size(); ++i)
         EXPECT_EQ(field()->getRings()[i].position, tables.rings(1)[i].position);
@@ -267,13 +267,15 @@ TEST_F(SkyModeTest, ARefusedCodeOrDateOrASecondStartRefusesTheOptionInOneLine) {
     };
     for (const auto& [args, line] : cases) {
         SCOPED_TRACE(line);
+        restart();
         std::string error;
         EXPECT_FALSE(readOptions(args, error));
         EXPECT_EQ(error, line);
         // A page starts without its refused options: none of them, also one
         // taken before the refusal, says where.
-        engine::Scene* start = skies::startScene();
-        EXPECT_NE(test_support::findChild<HomePage>(start), nullptr);
+        run().launch(game_);
+        run().step(1);
+        EXPECT_NE(find<HomePage>(), nullptr);
     }
 }
 

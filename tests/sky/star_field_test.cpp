@@ -12,8 +12,8 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "headless_runner.h"
-#include "sky/block.h"
-#include "sky/sky_node.h"
+#include "star_field/block.h"
+#include "star_field/sky_node.h"
 
 namespace {
 

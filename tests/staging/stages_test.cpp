@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_stages.h"
 #include "app/game_description.h"
-#include "app/home_page.h"
-#include "app/node_tags.h"
 #include "data/user_data.h"
 #include "dialogs/game_over.h"
 #include "engine/director.h"
@@ -24,7 +21,10 @@
 #include "engine/transition.h"
 #include "game/game_scene.h"
 #include "headless_runner.h"
+#include "home/home_page.h"
 #include "map/level_map.h"
+#include "scenes/asset_stages.h"
+#include "scenes/node_tags.h"
 #include "stage_files.h"
 #include "staged_arrival.h"
 #include "support/game_process.h"

@@ -3,8 +3,8 @@
 // test folders that link the game; the engine's do not.
 #pragma once
 
-#include "app/home_page.h"
 #include "data/user_data.h"
+#include "home/home_page.h"
 
 namespace test_support {
 

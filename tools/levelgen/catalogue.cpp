@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "level_rules/level_builder.h"
+#include "level_rules/shape_table.h"
 #include "level_validator.h"
-#include "levelgen/level_builder.h"
-#include "levelgen/shape_table.h"
 
 namespace levelgen {
 

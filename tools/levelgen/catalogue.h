@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "levelgen/shape_plan.h"
+#include "level_rules/shape_plan.h"
 
 namespace levelgen {
+
+// The tool works in the level rules' terms.
+using namespace level_rules;
 
 /// Definition and answer strings of levels 1 to 110 (index 0 is level 1).
 struct Catalogue {

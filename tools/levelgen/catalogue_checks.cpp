@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "levelgen/shape_table.h"
+#include "level_rules/shape_table.h"
 
 namespace levelgen {
 

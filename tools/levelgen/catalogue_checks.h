@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "levelgen/level_rules.h"
+#include "level_rules/level_rules.h"
 
 namespace levelgen {
+
+// The tool works in the level rules' terms.
+using namespace level_rules;
 
 /// Counts of one level as written.
 struct LevelCounts {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "catalogue_checks.h"
+#include "level_rules/format_line.h"
+#include "level_rules/level_rules.h"
 #include "level_validator.h"
-#include "levelgen/format_line.h"
-#include "levelgen/level_rules.h"
 
 namespace levelgen {
 

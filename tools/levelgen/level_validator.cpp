@@ -7,9 +7,9 @@
 #include <set>
 
 #include "catalogue_checks.h"
-#include "data/level_text.h"
-#include "levelgen/level_writer.h"
-#include "levelgen/shape_table.h"
+#include "level_rules/level_text.h"
+#include "level_rules/level_writer.h"
+#include "level_rules/shape_table.h"
 
 namespace levelgen {
 

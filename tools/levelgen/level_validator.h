@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "levelgen/level_rules.h"
+#include "level_rules/level_rules.h"
 
 namespace levelgen {
+
+// The tool works in the level rules' terms.
+using namespace level_rules;
 
 /// Outcome of a catalogue check.
 struct CatalogueReport {

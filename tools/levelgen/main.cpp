@@ -20,8 +20,8 @@
 #include "catalogue_report.h"
 #include "data/level_catalogue.h"
 #include "level_validator.h"
-#include "skies/daily_sky.h"
-#include "skies/sky_code.h"
+#include "sky_codes/daily_sky.h"
+#include "sky_codes/sky_code.h"
 
 using namespace levelgen;
 

@@ -1,0 +1,163 @@
+#include "app/start_router.h"
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/director.h"
+#include "engine/file_arrival.h"
+#include "engine/local_date.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "game/sky_plays.h"
+#include "home/home_page.h"
+#include "scenes/asset_stages.h"
+#include "sky_codes/sky_code.h"
+#include "sky_editor/sky_editor_scene.h"
+
+namespace start {
+
+namespace {
+
+// Takes the start for `option`, unless another option took it already.
+bool claim(Request& request, Request::Kind kind, const std::string& option, std::string& error) {
+    if (request.kind != Request::Kind::None) {
+        error = option + " cannot go with " + request.option + ": the game starts in one place";
+        return false;
+    }
+    request.kind = kind;
+    request.option = option;
+    return true;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t from = 0, to = text.size();
+    while (from < to && std::isspace(static_cast<unsigned char>(text[from]))) ++from;
+    while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1]))) --to;
+    return text.substr(from, to - from);
+}
+
+bool takeSky(Request& request, const std::string& value, std::string& error) {
+    const std::string code = trimmed(value);
+    // Decoded once, here: the play takes the decoded sky as it is.
+    skies::SkyDecoding decoded = skies::decodeSkyCode(code);
+    if (!decoded.ok) {
+        error = "--sky: the code is refused: " + decoded.reason;
+        return false;
+    }
+    if (!claim(request, Request::Kind::Sky, "--sky", error)) return false;
+    request.code = code;
+    request.sky = std::move(decoded.draft);
+    return true;
+}
+
+bool takeDaily(Request& request, const std::string& value, std::string& error) {
+    skies::CivilDate date;
+    if (value.empty()) {
+        // Read once, here: the sky's generator knows no clock.
+        engine::LocalDate today;
+        if (!engine::localDate(today)) {
+            error = "--daily: the device's clock gives no date; name one (YYYY-MM-DD)";
+            return false;
+        }
+        date = {today.year, today.month, today.day};
+    } else if (!skies::parseCivilDate(value, date)) {
+        error = "--daily wants a date that exists, as YYYY-MM-DD, not \"" + value + "\"";
+        return false;
+    }
+    if (!claim(request, Request::Kind::Daily, "--daily", error)) return false;
+    request.date = date;
+    return true;
+}
+
+bool takeEditor(Request& request, const std::string&, std::string& error) {
+    return claim(request, Request::Kind::Editor, "--editor", error);
+}
+
+using TakeFn = bool (*)(Request& request, const std::string& value, std::string& error);
+
+engine::AppOption option(const std::shared_ptr<Request>& request, std::string name, engine::AppOption::Value value,
+                         std::string valueName, std::string help, TakeFn take, std::string shortcut = "") {
+    engine::AppOption o;
+    o.name = std::move(name);
+    o.value = value;
+    o.valueName = std::move(valueName);
+    o.help = std::move(help);
+    // A refused option leaves no start asked for, also one an earlier option
+    // asked for: a page then starts on the home page, as without them.
+    o.take = [request, take](const std::string& value, std::string& error) {
+        if (take(*request, value, error)) return true;
+        *request = Request{};
+        return false;
+    };
+    // A link may open any of them; an installed page offers the named ones as shortcuts.
+    o.fromPageAddress = true;
+    o.shortcut = std::move(shortcut);
+    return o;
+}
+
+}  // namespace
+
+std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) {
+    using Value = engine::AppOption::Value;
+    return {
+        option(request, "--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
+        option(request, "--daily", Value::Optional, "DATE",
+               "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
+               "Sky of the day"),
+        option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor,
+               "Sky editor"),
+    };
+}
+
+namespace {
+
+// The place a request starts in, once every file it shows is there.
+engine::Scene* startIn(const Request& asked) {
+    HomePage::setUpUnseen();
+    engine::Scene* scene = nullptr;
+    switch (asked.kind) {
+        case Request::Kind::Sky:
+            ENGINE_LOGI("skies", "starting in the sky %s", asked.code.c_str());
+            scene = skies::sharedSkyScene(asked.code, asked.sky);
+            break;
+        case Request::Kind::Daily:
+            ENGINE_LOGI("skies", "starting in the sky of %s", skies::formatCivilDate(asked.date).c_str());
+            scene = skies::dailySkyScene(asked.date);
+            break;
+        case Request::Kind::Editor:
+            ENGINE_LOGI("skies", "starting in the sky editor");
+            scene = skies::skyEditorScene();
+            break;
+        case Request::Kind::None: break;
+    }
+    return scene ? scene : HomePage::createScene();
+}
+
+}  // namespace
+
+engine::Scene* firstScene(Request& request) {
+    const Request asked = std::exchange(request, Request{});
+    if (asked.kind == Request::Kind::None) return HomePage::createScene();
+    // A sky and the editor show the levels' files, and the home page's set-up
+    // preloads its own: a page may still be fetching them. Then the start is
+    // an empty sky under the page's overlay of what is left, replaced once they
+    // are there; everywhere else it is the place itself, at once.
+    struct Start {
+        bool launched = false;
+        engine::Scene* scene = nullptr;
+    };
+    auto start = std::make_shared<Start>();
+    engine::FileArrival::getInstance()->holdUntilThere(asset_stage::kLevels, [asked, start] {
+        engine::Scene* scene = startIn(asked);
+        if (!start->launched)
+            start->scene = scene;
+        else
+            engine::Director::getInstance()->replaceScene(scene);
+    });
+    start->launched = true;
+    return start->scene ? start->scene : engine::Scene::create();
+}
+
+}  // namespace start

@@ -1,3 +1,0 @@
-#include "sky/block.h"
-
-Block::Block(const std::string& file) { initWithFile(file); }

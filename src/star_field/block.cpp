@@ -1,0 +1,3 @@
+#include "star_field/block.h"
+
+Block::Block(const std::string& file) { initWithFile(file); }
