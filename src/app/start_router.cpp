@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/progress_options.h"
 #include "engine/director.h"
 #include "engine/file_arrival.h"
 #include "engine/local_date.h"
@@ -18,9 +19,6 @@
 
 namespace start {
 
-namespace {
-
-// Takes the start for `option`, unless another option took it already.
 bool claim(Request& request, Request::Kind kind, const std::string& option, std::string& error) {
     if (request.kind != Request::Kind::None) {
         error = option + " cannot go with " + request.option + ": the game starts in one place";
@@ -30,6 +28,8 @@ bool claim(Request& request, Request::Kind kind, const std::string& option, std:
     request.option = option;
     return true;
 }
+
+namespace {
 
 std::string trimmed(const std::string& text) {
     size_t from = 0, to = text.size();
@@ -101,7 +101,7 @@ engine::AppOption option(const std::shared_ptr<Request>& request, std::string na
 
 std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) {
     using Value = engine::AppOption::Value;
-    return {
+    std::vector<engine::AppOption> all = {
         option(request, "--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
         option(request, "--daily", Value::Optional, "DATE",
                "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
@@ -109,6 +109,8 @@ std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) 
         option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor,
                "Sky editor"),
     };
+    for (engine::AppOption& o : progressOptions(request)) all.push_back(std::move(o));
+    return all;
 }
 
 namespace {
@@ -130,6 +132,7 @@ engine::Scene* startIn(const Request& asked) {
             ENGINE_LOGI("skies", "starting in the sky editor");
             scene = skies::skyEditorScene();
             break;
+        case Request::Kind::Progress: scene = progressStart(asked); break;
         case Request::Kind::None: break;
     }
     return scene ? scene : HomePage::createScene();
