@@ -19,5 +19,6 @@ engine::AppDescription gameDescription() {
     app.assetStages = assetStages();
     app.options = autoplayOptions();
     for (engine::AppOption& option : skies::skyOptions()) app.options.push_back(std::move(option));
+    app.checkStart = skies::checkSkyStart;
     return app;
 }

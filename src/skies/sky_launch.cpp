@@ -11,8 +11,10 @@
 #include "engine/file_arrival.h"
 #include "engine/local_date.h"
 #include "engine/log.h"
+#include "engine/quoted_text.h"
 #include "engine/scene.h"
 #include "skies/civil_date.h"
+#include "skies/daily_sky.h"
 #include "skies/sky_code.h"
 #include "skies/sky_plays.h"
 
@@ -25,12 +27,19 @@ struct SkyRequest {
     std::string option;  // the option that asked, for a second one's refusal
     std::string code;    // Sky
     SkyLevel level;      // Sky: the code decoded
-    CivilDate date;      // Daily
+    bool today = false;  // Daily: no date given
+    CivilDate date;      // Daily: the date given, or today's once the start is checked
+    DailySky daily;      // Daily: the day's sky, made when the start is checked
 };
 
 SkyRequest& request() {
     static SkyRequest pending;
     return pending;
+}
+
+TodaySource& todaySource() {
+    static TodaySource source;
+    return source;
 }
 
 // Takes the start for `option`, unless another option took it already.
@@ -66,20 +75,38 @@ bool takeSky(const std::string& value, std::string& error) {
 
 bool takeDaily(const std::string& value, std::string& error) {
     CivilDate date;
-    if (value.empty()) {
-        // Read once, here: the sky's generator knows no clock.
-        engine::LocalDate today;
-        if (!engine::localDate(today)) {
-            error = "--daily: the device's clock gives no date; name one (YYYY-MM-DD)";
-            return false;
-        }
-        date = {today.year, today.month, today.day};
-    } else if (!parseCivilDate(value, date)) {
-        error = "--daily wants a date that exists, as YYYY-MM-DD, not \"" + value + "\"";
+    if (!value.empty() && !parseCivilDate(value, date)) {
+        error = "--daily wants a date that exists, as YYYY-MM-DD, not " + engine::quotedText(value);
         return false;
     }
     if (!claim(SkyRequest::Kind::Daily, "--daily", error)) return false;
+    request().today = value.empty();
     request().date = date;
+    return true;
+}
+
+// The day's sky, made before the start: a day the clock gives that has none (a year
+// outside 1 to 9999) cannot start, and must never fall back to another place.
+bool checkDaily(SkyRequest& asked, std::string& why) {
+    if (asked.today) {
+        // Read once, here: the sky's generator knows no clock.
+        engine::LocalDate today;
+        const TodaySource& source = todaySource();
+        if (!(source ? source(today) : engine::localDate(today))) {
+            why = "There is no sky for today: the device's clock gives no date.";
+            return false;
+        }
+        asked.date = {today.year, today.month, today.day};
+        if (!isValidDate(asked.date)) {
+            why = "There is no sky for today: the device's clock says " + formatCivilDate(asked.date) + ".";
+            return false;
+        }
+    }
+    asked.daily = dailySky(asked.date);
+    if (!asked.daily.ok) {
+        why = "There is no sky for " + formatCivilDate(asked.date) + ": " + asked.daily.reason + ".";
+        return false;
+    }
     return true;
 }
 
@@ -118,9 +145,18 @@ std::vector<engine::AppOption> skyOptions() {
     };
 }
 
+bool checkSkyStart(std::string& why) {
+    if (request().kind != SkyRequest::Kind::Daily || checkDaily(request(), why)) return true;
+    // As a refused option: a page then starts on the home page.
+    request() = SkyRequest{};
+    return false;
+}
+
+void setTodaySource(TodaySource today) { todaySource() = std::move(today); }
+
 namespace {
 
-// The place a request starts in, once every file it shows is there.
+// The place a request starts in, once every file it shows is there; null (logged) when it cannot be made.
 engine::Scene* startIn(const SkyRequest& asked) {
     HomePage::setUpUnseen();
     engine::Scene* scene = nullptr;
@@ -131,15 +167,16 @@ engine::Scene* startIn(const SkyRequest& asked) {
             break;
         case SkyRequest::Kind::Daily:
             ENGINE_LOGI("skies", "starting in the sky of %s", formatCivilDate(asked.date).c_str());
-            scene = dailySkyScene(asked.date);
+            scene = dailySkyScene(asked.date, asked.daily.ok ? asked.daily : dailySky(asked.date));
             break;
         case SkyRequest::Kind::Editor:
             ENGINE_LOGI("skies", "starting in the sky editor");
             scene = skyEditorScene();
             break;
-        case SkyRequest::Kind::None: break;
+        case SkyRequest::Kind::None: return HomePage::createScene();
     }
-    return scene ? scene : HomePage::createScene();
+    if (!scene) ENGINE_LOGE("skies", "the place asked for could not be opened");
+    return scene;
 }
 
 }  // namespace
@@ -153,20 +190,29 @@ engine::Scene* startScene() {
     // are there; everywhere else it is the place itself, at once.
     struct Start {
         bool launched = false;
+        bool failed = false;
         engine::Scene* scene = nullptr;
     };
     auto start = std::make_shared<Start>();
     engine::FileArrival::getInstance()->holdUntilThere(asset_stage::kLevels, [asked, start] {
         engine::Scene* scene = startIn(asked);
-        if (!start->launched)
+        if (!start->launched) {
             start->scene = scene;
-        else
-            engine::Director::getInstance()->replaceScene(scene);
+            start->failed = !scene;
+        } else {
+            // Late, in a page, which plays nothing by itself: its home page.
+            engine::Director::getInstance()->replaceScene(scene ? scene : HomePage::createScene());
+        }
     });
     start->launched = true;
+    // A start that cannot be made fails (no autoplayer ever plays the map in a sky's place).
+    if (start->failed) return nullptr;
     return start->scene ? start->scene : engine::Scene::create();
 }
 
-void forgetSkyRequest() { request() = SkyRequest{}; }
+void forgetSkyRequest() {
+    request() = SkyRequest{};
+    todaySource() = nullptr;
+}
 
 }  // namespace skies

@@ -4,12 +4,18 @@
 // editor ("--editor", "#editor"). The options take their value while the
 // shell reads them, before the game launches: a code or a date that is
 // refused refuses the option, with the reason in one line (the desktop
-// exits 2, the page says why). The request waits here for the launch.
+// exits 2, the page says why); a day the clock gives that has no sky fails
+// the start (the desktop exits 1, the page says why and opens the home
+// page), and a place asked for never falls back to another. The request
+// waits here for the launch.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/app_description.h"
+#include "engine/local_date.h"
 
 namespace engine {
 class Scene;
@@ -20,11 +26,23 @@ namespace skies {
 /// "--sky", "--daily" and "--editor", for the game's description; one of them at most.
 std::vector<engine::AppOption> skyOptions();
 
+/// For the game's description (AppDescription::checkStart): whether the start asked for can be made. The sky of
+/// the day without a date reads the clock here, once, and makes the day's sky: a day that has none (the clock's
+/// year outside 1 to 9999) fails with `why` in a player's words, and the request is dropped as a refused option's.
+bool checkSkyStart(std::string& why);
+
+/// Where "--daily" without a date reads today's date: the device's clock (engine::localDate) unless a test gives
+/// another clock; null gives the device's back.
+using TodaySource = std::function<bool(engine::LocalDate& today)>;
+void setTodaySource(TodaySource today);
+
 /// The first scene: the home page; or the sky or the editor asked for, once the home page's set-up has run unseen
-/// (HomePage::setUpUnseen). Takes the request: a later launch in the same process starts on the home page.
+/// (HomePage::setUpUnseen); null (logged) when the place asked for cannot be made, never another place in its stead.
+/// Takes the request: a later launch in the same process starts on the home page.
 engine::Scene* startScene();
 
-/// Forgets a request not launched yet, as a new process would (tests that read options more than once).
+/// Forgets a request not launched yet and a clock a test gave, as a new process would (tests that read options more
+/// than once).
 void forgetSkyRequest();
 
 }  // namespace skies

@@ -75,8 +75,7 @@ engine::Scene* sharedSkyScene(const std::string& code, const SkyLevel& level) {
     return skyPlay(PlayOrigin::Kind::SharedSky, code, level, "SKY", sharedSkyKey(code));
 }
 
-engine::Scene* dailySkyScene(const CivilDate& date) {
-    const DailySky daily = dailySky(date);
+engine::Scene* dailySkyScene(const CivilDate& date, const DailySky& daily) {
     if (!daily.ok) {
         ENGINE_LOGE("skies", "no sky for %s: %s", formatCivilDate(date).c_str(), daily.reason.c_str());
         return nullptr;

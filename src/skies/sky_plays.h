@@ -9,6 +9,7 @@
 #include <string>
 
 #include "skies/civil_date.h"
+#include "skies/daily_sky.h"
 #include "skies/sky_code.h"
 
 namespace engine {
@@ -19,8 +20,8 @@ namespace skies {
 
 /// The play of the sky of `code` (decoded as `level`), titled "SKY".
 engine::Scene* sharedSkyScene(const std::string& code, const SkyLevel& level);
-/// The play of the sky of `date`, titled with the date; null (logged) for a date that has none.
-engine::Scene* dailySkyScene(const CivilDate& date);
+/// The play of `daily`, the sky of `date` (dailySky), titled with the date; null (logged) when the date has none.
+engine::Scene* dailySkyScene(const CivilDate& date, const DailySky& daily);
 /// The editor on the draft saved in the store, whose back key leads to the map.
 engine::Scene* skyEditorScene();
 
