@@ -93,18 +93,18 @@ bool checkDaily(SkyRequest& asked, std::string& why) {
         engine::LocalDate today;
         const TodaySource& source = todaySource();
         if (!(source ? source(today) : engine::localDate(today))) {
-            why = "There is no sky for today: the device's clock gives no date.";
+            why = "There is no sky for today: the device's clock gives no date";
             return false;
         }
         asked.date = {today.year, today.month, today.day};
         if (!isValidDate(asked.date)) {
-            why = "There is no sky for today: the device's clock says " + formatCivilDate(asked.date) + ".";
+            why = "There is no sky for today: the device's clock says " + formatCivilDate(asked.date);
             return false;
         }
     }
     asked.daily = dailySky(asked.date);
     if (!asked.daily.ok) {
-        why = "There is no sky for " + formatCivilDate(asked.date) + ": " + asked.daily.reason + ".";
+        why = "There is no sky for " + formatCivilDate(asked.date) + ": " + asked.daily.reason;
         return false;
     }
     return true;

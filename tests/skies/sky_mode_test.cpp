@@ -289,9 +289,9 @@ TEST_F(SkyModeTest, ADayTheClockGivesWithNoSkyFailsTheStartAndNeverPlaysTheMap) 
         std::string line;
     };
     const Case cases[] = {
-        {{10000, 1, 1}, true, "There is no sky for today: the device's clock says 10000-01-01."},
-        {{0, 6, 1}, true, "There is no sky for today: the device's clock says 0000-06-01."},
-        {{}, false, "There is no sky for today: the device's clock gives no date."},
+        {{10000, 1, 1}, true, "There is no sky for today: the device's clock says 10000-01-01"},
+        {{0, 6, 1}, true, "There is no sky for today: the device's clock says 0000-06-01"},
+        {{}, false, "There is no sky for today: the device's clock gives no date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
