@@ -25,7 +25,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(2.0f);
     engine::FileUtils::getInstance()->addSearchPath("gfx");
     engine::FileUtils::getInstance()->addSearchPath("sfx");
-    director->runWithScene(start::firstScene(*start_));
+    // The place asked for, or a failed start: never another place in its stead.
+    engine::Scene* start = start::firstScene(*start_);
+    if (!start) return false;
+    director->runWithScene(start);
     return true;
 }
 

@@ -220,28 +220,19 @@ int AutoplayDriver::firstSpotBelowThreeStars(int upTo) {
 
 void AutoplayDriver::onGame(GameLayer* field) {
     if (field->isWon()) return;
-    engine::Menu* doneMenu = field->getDoneMenu();
-    if (field->isDoneShown() && doneMenu && doneMenu->isVisible()) {
-        if (pressedDone_) return;
-        engine::MenuItem* done = firstButton(doneMenu);
-        if (!done || doneMenu->getOpacity() < 255) return;  // wait until fully shown
-        pressedDone_ = true;
-        ++levelsPlayed_;
-        tap(worldCentre(done));
-        wait(2);
-        return;
-    }
-
     const std::vector<SBallMove>& answer = field->getAnswerRings();
     const auto& rings = field->getRingSprites();
     engine::Node* layer = field->getPlayLayer();
     if (answer.size() != rings.size()) return fail("answer and rings differ in number");
 
-    // Rings still away from their answer, last first (earlier rings win a touch).
+    // Rings still away from their answer, last first (earlier rings win a touch). Done may show before
+    // every ring is home (the stars lit, the hidden ones not all found): it waits for the whole layout.
+    bool allHome = true;
     for (int i = static_cast<int>(rings.size()) - 1; i >= 0; --i) {
         const engine::Vec2 target = layer->convertToWorldSpace(answer[static_cast<std::size_t>(i)].position);
         const engine::Vec2 centre = layer->convertToWorldSpace(rings[static_cast<std::size_t>(i)]->getPosition());
         if ((target - centre).length() < 0.5f) continue;
+        allHome = false;
         if (dragsInScene_ >= kMaxDragsPerLevel) return fail("rings do not reach their answer");
 
         // Touch at the centre when that picks this ring; else somewhere in its reach that does.
@@ -263,7 +254,16 @@ void AutoplayDriver::onGame(GameLayer* field) {
             return;
         }
     }
-    // All rings placed: the done button should follow within a few frames.
+
+    // All rings placed: the done button follows within a few frames.
+    engine::Menu* doneMenu = field->getDoneMenu();
+    if (!allHome || !field->isDoneShown() || !doneMenu || !doneMenu->isVisible() || pressedDone_) return;
+    engine::MenuItem* done = firstButton(doneMenu);
+    if (!done || doneMenu->getOpacity() < 255) return;  // wait until fully shown
+    pressedDone_ = true;
+    ++levelsPlayed_;
+    tap(worldCentre(done));
+    wait(2);
 }
 
 void AutoplayDriver::onResult(GameOver* result) {

@@ -22,5 +22,6 @@ engine::AppDescription gameDescription() {
     app.assetStages = assetStages();
     app.options = autoplayOptions();
     for (engine::AppOption& option : start::options(request)) app.options.push_back(std::move(option));
+    app.checkStart = [request](std::string& why) { return start::checkStart(*request, why); };
     return app;
 }

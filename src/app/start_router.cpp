@@ -10,14 +10,23 @@
 #include "engine/file_arrival.h"
 #include "engine/local_date.h"
 #include "engine/log.h"
+#include "engine/quoted_text.h"
 #include "engine/scene.h"
 #include "game/sky_plays.h"
 #include "home/home_page.h"
 #include "scenes/asset_stages.h"
+#include "sky_codes/daily_sky.h"
 #include "sky_codes/sky_code.h"
 #include "sky_editor/sky_editor_scene.h"
 
 namespace start {
+
+namespace {
+
+// Where "--daily" without a date reads today: the device's clock unless a test gave another.
+TodaySource gToday;
+
+}  // namespace
 
 bool claim(Request& request, Request::Kind kind, const std::string& option, std::string& error) {
     if (request.kind != Request::Kind::None) {
@@ -54,20 +63,37 @@ bool takeSky(Request& request, const std::string& value, std::string& error) {
 
 bool takeDaily(Request& request, const std::string& value, std::string& error) {
     skies::CivilDate date;
-    if (value.empty()) {
-        // Read once, here: the sky's generator knows no clock.
-        engine::LocalDate today;
-        if (!engine::localDate(today)) {
-            error = "--daily: the device's clock gives no date; name one (YYYY-MM-DD)";
-            return false;
-        }
-        date = {today.year, today.month, today.day};
-    } else if (!skies::parseCivilDate(value, date)) {
-        error = "--daily wants a date that exists, as YYYY-MM-DD, not \"" + value + "\"";
+    if (!value.empty() && !skies::parseCivilDate(value, date)) {
+        error = "--daily wants a date that exists, as YYYY-MM-DD, not " + engine::quotedText(value);
         return false;
     }
     if (!claim(request, Request::Kind::Daily, "--daily", error)) return false;
+    request.today = value.empty();
     request.date = date;
+    return true;
+}
+
+// The day's sky, made before the start: a day the clock gives that has none (a year
+// outside 1 to 9999) cannot start, and must never fall back to another place.
+bool checkDaily(Request& asked, std::string& why) {
+    if (asked.today) {
+        // Read once, here: the sky's generator knows no clock.
+        engine::LocalDate today;
+        if (!(gToday ? gToday(today) : engine::localDate(today))) {
+            why = "There is no sky for today: the device's clock gives no date";
+            return false;
+        }
+        asked.date = {today.year, today.month, today.day};
+        if (!skies::isValidDate(asked.date)) {
+            why = "There is no sky for today: the device's clock says " + skies::formatCivilDate(asked.date);
+            return false;
+        }
+    }
+    asked.daily = skies::dailySky(asked.date);
+    if (!asked.daily.ok) {
+        why = "There is no sky for " + skies::formatCivilDate(asked.date) + ": " + asked.daily.reason;
+        return false;
+    }
     return true;
 }
 
@@ -115,7 +141,7 @@ std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) 
 
 namespace {
 
-// The place a request starts in, once every file it shows is there.
+// The place a request starts in, once every file it shows is there; null (logged) when it cannot be made.
 engine::Scene* startIn(const Request& asked) {
     HomePage::setUpUnseen();
     engine::Scene* scene = nullptr;
@@ -126,16 +152,17 @@ engine::Scene* startIn(const Request& asked) {
             break;
         case Request::Kind::Daily:
             ENGINE_LOGI("skies", "starting in the sky of %s", skies::formatCivilDate(asked.date).c_str());
-            scene = skies::dailySkyScene(asked.date);
+            scene = skies::dailySkyScene(asked.date, asked.daily.ok ? asked.daily : skies::dailySky(asked.date));
             break;
         case Request::Kind::Editor:
             ENGINE_LOGI("skies", "starting in the sky editor");
             scene = skies::skyEditorScene();
             break;
         case Request::Kind::Progress: scene = progressStart(asked); break;
-        case Request::Kind::None: break;
+        case Request::Kind::None: return HomePage::createScene();
     }
-    return scene ? scene : HomePage::createScene();
+    if (!scene) ENGINE_LOGE("skies", "the place asked for could not be opened");
+    return scene;
 }
 
 }  // namespace
@@ -149,18 +176,33 @@ engine::Scene* firstScene(Request& request) {
     // are there; everywhere else it is the place itself, at once.
     struct Start {
         bool launched = false;
+        bool failed = false;
         engine::Scene* scene = nullptr;
     };
     auto start = std::make_shared<Start>();
     engine::FileArrival::getInstance()->holdUntilThere(asset_stage::kLevels, [asked, start] {
         engine::Scene* scene = startIn(asked);
-        if (!start->launched)
+        if (!start->launched) {
             start->scene = scene;
-        else
-            engine::Director::getInstance()->replaceScene(scene);
+            start->failed = !scene;
+        } else {
+            // Late, in a page, which plays nothing by itself: its home page.
+            engine::Director::getInstance()->replaceScene(scene ? scene : HomePage::createScene());
+        }
     });
     start->launched = true;
+    // A start that cannot be made fails (no autoplayer ever plays the map in a sky's place).
+    if (start->failed) return nullptr;
     return start->scene ? start->scene : engine::Scene::create();
 }
+
+bool checkStart(Request& request, std::string& why) {
+    if (request.kind != Request::Kind::Daily || checkDaily(request, why)) return true;
+    // As a refused option: a page then starts on the home page.
+    request = Request{};
+    return false;
+}
+
+void setTodaySource(TodaySource today) { gToday = std::move(today); }
 
 }  // namespace start

@@ -31,7 +31,8 @@ const std::vector<SavedNumber>& savedNumbers() {
 
 const SavedNumber& savedNumber(Saved which) { return savedNumbers()[static_cast<size_t>(which)]; }
 
-SavedNumber levelStarNumber(int spot) { return {levelStarKey(spot), 0, 3, true}; }
+// A gate is opened, never played: the game never writes its stars.
+SavedNumber levelStarNumber(int spot) { return {levelStarKey(spot), 0, isGateSpot(spot) ? 0 : 3, true}; }
 
 int withinDomain(const SavedNumber& number, int value) { return std::clamp(value, number.low, number.high); }
 

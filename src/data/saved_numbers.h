@@ -10,7 +10,7 @@
 //   "Prize"        int   0..110               gems held (one per level at most)
 //   "CostStar"     int   0..270               stars needed by the gate opened last (the last gate's need at most)
 //   "LastLevel"    int   1..121               highest unlocked spot (121 once the last spot is won)
-//   "levelStar%d"  int   0..3                 best stars earned on a spot
+//   "levelStar%d"  int   0..3 (a gate's 0)    best stars earned on a spot (a gate is never played)
 //   "GemsTip%d"    bool                       the answer of a spot has been bought
 //   "Sound"        bool                       sound effects switched off
 //   "Music"        bool                       music switched off

@@ -44,8 +44,7 @@ engine::Scene* sharedSkyScene(const std::string& code, const level_rules::LevelD
     return skyPlay(PlayOrigin::Kind::SharedSky, code, sky, "SKY", sharedSkyKey(code));
 }
 
-engine::Scene* dailySkyScene(const CivilDate& date) {
-    const DailySky daily = dailySky(date);
+engine::Scene* dailySkyScene(const CivilDate& date, const DailySky& daily) {
     if (!daily.ok) {
         ENGINE_LOGE("skies", "no sky for %s: %s", formatCivilDate(date).c_str(), daily.reason.c_str());
         return nullptr;

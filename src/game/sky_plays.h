@@ -9,6 +9,7 @@
 
 #include "level_rules/level_draft.h"
 #include "sky_codes/civil_date.h"
+#include "sky_codes/daily_sky.h"
 
 namespace engine {
 class Scene;
@@ -18,7 +19,7 @@ namespace skies {
 
 /// The play of the sky of `code`, decoded as `sky` (SkyDecoding::draft), titled "SKY".
 engine::Scene* sharedSkyScene(const std::string& code, const level_rules::LevelDraft& sky);
-/// The play of the sky of `date`, titled with the date; null (logged) for a date that has none.
-engine::Scene* dailySkyScene(const CivilDate& date);
+/// The play of `daily`, the sky of `date` (dailySky), titled with the date; null (logged) when the date has none.
+engine::Scene* dailySkyScene(const CivilDate& date, const DailySky& daily);
 
 }  // namespace skies

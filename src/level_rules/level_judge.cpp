@@ -1,5 +1,6 @@
 #include "level_rules/level_judge.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "level_rules/format_line.h"
@@ -54,6 +55,22 @@ std::string firstOf(std::initializer_list<std::string> problems) {
 
 }  // namespace
 
+std::string linkProblem(const std::vector<std::pair<int, int>>& links, size_t rings) {
+    for (size_t k = 0; k < links.size(); ++k) {
+        const auto [a, b] = links[k];
+        for (int end : {a, b}) {
+            if (end >= 0 && static_cast<size_t>(end) < rings) continue;
+            if (rings == 0) return formatLine("link %zu names ring %d, the sky has no rings", k + 1, end);
+            return formatLine("link %zu names ring %d, the sky has rings 0 to %zu", k + 1, end, rings - 1);
+        }
+        for (size_t j = 0; j < k; ++j) {
+            if (std::minmax(links[j].first, links[j].second) == std::minmax(a, b))
+                return formatLine("link %zu joins rings %d and %d a second time", k + 1, a, b);
+        }
+    }
+    return {};
+}
+
 std::string judgeLevel(const LevelDraft& d) {
     const size_t rings = d.starts.size();
     std::string problem = firstOf({countProblem("stars", d.stars.size(), kMinStars, kMaxStars),
@@ -63,13 +80,8 @@ std::string judgeLevel(const LevelDraft& d) {
     if (!problem.empty()) return problem;
     if (d.answer.size() != rings)
         return formatLine("the answer places %zu rings, the sky has %zu", d.answer.size(), rings);
-    for (size_t k = 0; k < d.links.size(); ++k) {
-        for (int end : {d.links[k].first, d.links[k].second}) {
-            if (end < 0 || static_cast<size_t>(end) >= rings) {
-                return formatLine("link %zu names ring %d, the sky has rings 0 to %zu", k + 1, end, rings - 1);
-            }
-        }
-    }
+    problem = linkProblem(d.links, rings);
+    if (!problem.empty()) return problem;
     problem = firstOf({boundsProblem(d.stars, "star %zu"), boundsProblem(d.starts, "the start of ring %zu"),
                        boundsProblem(d.answer, "the answer of ring %zu"), boundsProblem(d.hidden, "hidden star %zu")});
     if (!problem.empty()) return problem;

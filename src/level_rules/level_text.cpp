@@ -1,6 +1,8 @@
 #include "level_rules/level_text.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -8,52 +10,40 @@ namespace {
 // that layout. A level unit is half a design unit.
 constexpr float kLevelWindowWidth = 320.0f, kLevelWindowHeight = 480.0f, kLevelTopBar = 44.0f;
 
-void eraseLeading(std::string& s, char c) {
-    const size_t start = s.find_first_not_of(c);
-    s.erase(0, start == std::string::npos ? s.size() : start);
-}
-
-// Splits a group into ")"-terminated chunks; text after the last ")" is ignored.
-void forEachChunk(std::string group, int groupIndex, const LevelElementFn& element) {
+// Splits a group into ")"-terminated chunks, each from the first character after a run of ")" to the next ")";
+// text after the last ")" is ignored. One pass: a long text costs its length, not its length times its chunks.
+void forEachChunk(std::string_view group, int groupIndex, const LevelElementFn& element) {
     int k = 0;
-    while (!group.empty()) {
-        eraseLeading(group, ')');
-        const size_t close = group.find(')');
-        const std::string chunk = close == std::string::npos ? std::string() : group.substr(0, close + 1);
-        if (!chunk.empty() && group.size() > chunk.size()) {
-            group.erase(0, close);
-        } else {
-            group.clear();
-        }
-        if (!chunk.empty()) element(groupIndex, k, chunk);
-        ++k;
+    for (size_t from = group.find_first_not_of(')'); from != std::string_view::npos;
+         from = group.find_first_not_of(')', from)) {
+        const size_t close = group.find(')', from);
+        if (close == std::string_view::npos) return;
+        element(groupIndex, k++, std::string(group.substr(from, close + 1 - from)));
+        from = close;
     }
 }
 
 }  // namespace
 
 void forEachDefinitionElement(const std::string& text, const LevelElementFn& element) {
-    std::string s = text;
+    const std::string_view s = text;
     int group = 0;
-    while (!s.empty()) {
-        eraseLeading(s, '#');
-        const std::string part = s.substr(0, s.find('#'));
-        if (s.size() > part.size()) {
-            s.erase(0, part.size());
-        } else {
-            s.clear();
-        }
-        if (group <= kLinkGroup) forEachChunk(part, group, element);
-        ++group;
+    // Groups are runs between "#"s (a run of "#" parts two groups); those after the links are skipped unread.
+    for (size_t from = s.find_first_not_of('#'); from != std::string_view::npos && group <= kLinkGroup;
+         from = s.find_first_not_of('#', from)) {
+        const size_t end = std::min(s.find('#', from), s.size());
+        forEachChunk(s.substr(from, end - from), group++, element);
+        from = end;
     }
 }
 
 void forEachAnswerElement(const std::string& text, const LevelElementFn& element) {
     const size_t first = text.find('#');
     if (first == std::string::npos) return;
-    std::string s = text.substr(first);
-    eraseLeading(s, '#');
-    forEachChunk(s.substr(0, s.find('#')), kRingGroup, element);
+    const std::string_view s = std::string_view(text).substr(first);
+    const size_t from = std::min(s.find_first_not_of('#'), s.size());
+    const size_t end = std::min(s.find('#', from), s.size());
+    forEachChunk(s.substr(from, end - from), kRingGroup, element);
 }
 
 engine::Vec2 readLevelElement(const std::string& chunk) {

@@ -13,6 +13,12 @@ namespace {
 
 constexpr char kTextVersion[] = "1";
 constexpr size_t kTextFields = 6;
+// The longest a point and a link are written inside the sky ("(583.55,791.95)", "(7,6)"), and so the longest text of a
+// draft within the limits: a longer one is refused before any of it is parsed.
+constexpr size_t kMostPointText = 15, kMostLinkText = 5;
+constexpr size_t kMostDraftText = sizeof kTextVersion - 1 + kTextFields - 1 +
+                                  (kEditorMostStars + 2 * kEditorMostRings + kEditorMostHidden) * kMostPointText +
+                                  kEditorMostLinks * kMostLinkText;
 
 std::string countProblem(size_t count, int most, const char* what) {
     if (count <= static_cast<size_t>(most)) return {};
@@ -24,20 +30,6 @@ std::string placeProblem(const std::vector<engine::Vec2>& points, const char* na
     for (size_t k = 0; k < points.size(); ++k) {
         if (!isOnGrid(points[k])) return level_rules::formatLine(name, k + 1) + " lies off the 0.05 step";
         if (!level_rules::inSky(points[k])) return level_rules::formatLine(name, k + 1) + " lies outside the sky";
-    }
-    return {};
-}
-
-std::string linkProblem(const EditorDraft& d) {
-    const int rings = static_cast<int>(d.rings.size());
-    for (size_t k = 0; k < d.links.size(); ++k) {
-        const auto [a, b] = d.links[k];
-        if (a < 0 || b >= rings || a >= b) {
-            return level_rules::formatLine("link %zu joins rings %d and %d of %d", k + 1, a, b, rings);
-        }
-        if (std::find(d.links.begin(), d.links.begin() + k, d.links[k]) != d.links.begin() + k) {
-            return level_rules::formatLine("link %zu joins rings %d and %d a second time", k + 1, a, b);
-        }
     }
     return {};
 }
@@ -84,7 +76,7 @@ std::string editorDraftProblem(const EditorDraft& d) {
              placeProblem(d.rings, "ring %zu"),
              placeProblem(d.hidden, "hidden star %zu"),
              placeProblem(d.answer, "the answer of ring %zu"),
-             linkProblem(d),
+             level_rules::linkProblem(d.links, d.rings.size()),
          }) {
         if (!problem.empty()) return problem;
     }
@@ -106,9 +98,27 @@ std::string editorDraftText(const EditorDraft& d) {
 }
 
 bool readEditorDraftText(std::string_view text, EditorDraft& out, std::string& reason) {
+    if (text.size() > kMostDraftText) {
+        reason = level_rules::formatLine("a sky draft of %zu characters, where one holds at most %zu", text.size(),
+                                         kMostDraftText);
+        return false;
+    }
     const std::vector<std::string_view> f = fields(text);
     if (f.size() != kTextFields || f[0] != kTextVersion) {
         reason = "not a sky draft of this game";
+        return false;
+    }
+    // Counted before they are parsed: each piece is written "(...)".
+    auto pieces = [&](size_t field) { return static_cast<size_t>(std::count(f[field].begin(), f[field].end(), '(')); };
+    for (const std::string& problem : {
+             countProblem(pieces(1), kEditorMostStars, "stars"),
+             countProblem(pieces(2), kEditorMostRings, "rings"),
+             countProblem(pieces(3), kEditorMostHidden, "hidden stars"),
+             countProblem(pieces(4), kEditorMostLinks, "links"),
+             countProblem(pieces(5), kEditorMostRings, "rings in the answer"),
+         }) {
+        if (problem.empty()) continue;
+        reason = problem;
         return false;
     }
     EditorDraft d;

@@ -27,7 +27,8 @@ struct EditorDraft {
     std::vector<engine::Vec2> stars;
     std::vector<engine::Vec2> rings;  // start positions, ring-index order
     std::vector<engine::Vec2> hidden;
-    /// Ring indices (a, b) with a < b, in the order they were joined; at most one link per pair.
+    /// Ring indices (a, b), in the order they were joined (the editor joins them a < b); the level rules'
+    /// (level_rules::linkProblem) hold them: at most one link per pair of rings, either way round.
     std::vector<std::pair<int, int>> links;
     /// Ring positions of a play that ended with 3 stars and gave a code; empty until then.
     std::vector<engine::Vec2> answer;
@@ -35,8 +36,8 @@ struct EditorDraft {
     bool operator==(const EditorDraft&) const = default;
 };
 
-/// Empty when `draft` keeps the editor's limits (counts, positions inside the sky on the 0.05 step, links between two
-/// different existing rings, no pair twice, an answer for every ring or none); otherwise the first thing wrong.
+/// Empty when `draft` keeps the editor's limits (counts, positions inside the sky on the 0.05 step, links as the level
+/// rules allow them, an answer for every ring or none); otherwise the first thing wrong.
 std::string editorDraftProblem(const EditorDraft& draft);
 
 /// The level the draft makes: its rings start where they stand and end at the answer (at the start when unsolved).
@@ -47,7 +48,8 @@ level_rules::LevelDraft levelOf(const EditorDraft& draft);
 std::string editorDraftText(const EditorDraft& draft);
 
 /// Reads a draft text back. False, with one line in `reason`, when the text is not exactly what editorDraftText writes
-/// for a draft that keeps the limits.
+/// for a draft that keeps the limits; a text longer than any such draft's, or with more pieces than the limits, is
+/// refused before its points are parsed.
 bool readEditorDraftText(std::string_view text, EditorDraft& out, std::string& reason);
 
 }  // namespace skies

@@ -130,7 +130,10 @@ std::string SkyEditor::toggleLink(int a, int b) {
     if (a == b) return "A link joins two different rings";
     const std::pair<int, int> link = std::minmax(a, b);
     EditorDraft next = draft_;
-    if (std::erase(next.links, link) == 0) next.links.push_back(link);
+    // A draft may hold a link written the other way round.
+    if (std::erase_if(next.links,
+                      [&](const auto& l) { return std::pair<int, int>(std::minmax(l.first, l.second)) == link; }) == 0)
+        next.links.push_back(link);
     commit(std::move(next));
     return {};
 }

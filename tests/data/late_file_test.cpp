@@ -247,16 +247,16 @@ TEST_F(LateFileTest, TamperedValuesInAFileReadLateAreClampedWithALineEach) {
         if (priority >= engine::LogPriority::Warn) lines.push_back(line);
     });
     run({"tampered",
-         {{"levelStar1", std::numeric_limits<int>::max()}, {"Prize", 999}, {"LastLevel", 3}},
+         {{"levelStar1", std::numeric_limits<int>::max()}, {"Prize", 999}, {"LastLevel", 12}, {"levelStar11", 3}},
          [](UserData& d) { win(d, 2, 3); },
          nullptr,
          [](UserData& d) {
-             EXPECT_EQ(d.getTotalStar(), 6);
+             EXPECT_EQ(d.getTotalStar(), 6);  // the gate's 3 count for nothing
              EXPECT_EQ(d.getPrize(), 110);
          },
-         {{"levelStar1", "3"}, {"levelStar2", "3"}, {"Prize", "110"}, {"LastLevel", "3"}}});
+         {{"levelStar1", "3"}, {"levelStar2", "3"}, {"levelStar11", "0"}, {"Prize", "110"}, {"LastLevel", "12"}}});
     engine::setLogSink({});
-    for (const char* key : {"\"levelStar1\"", "\"Prize\""}) {
+    for (const char* key : {"\"levelStar1\"", "\"levelStar11\"", "\"Prize\""}) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return line.find(key) != std::string::npos; }),
                   1)

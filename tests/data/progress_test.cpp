@@ -203,6 +203,13 @@ TEST_F(ProgressTest, SavedNumbersAreClampedIntoTheirDomainsOnceWithALineAndSaved
              EXPECT_EQ(d.getTotalStar(), 3);
              EXPECT_LT(d.getTotalStar(), d.getLevelNeedStar(22));
          }},
+        {"a gate's stars, never played, add nothing to the total the next gate asks for",
+         {{"LastLevel", 23}, {"levelStar1", 3}, {"levelStar11", 3}, {"levelStar22", 2}},
+         {{"LastLevel", 23}, {"levelStar1", 3}, {"levelStar11", 0}, {"levelStar22", 0}},
+         [](UserData& d) {
+             EXPECT_EQ(d.getLevelStar(11), 0);
+             EXPECT_EQ(d.getTotalStar(), 3);
+         }},
         {"gems: at most one per level",
          {{"Prize", kMax}},
          {{"Prize", 110}},

@@ -252,7 +252,7 @@ TEST_F(ProgramExitTest, EveryRowOfTheTable) {
     std::vector<Row> rows = {
         {"--version, one line", {"--version"}, {}, 0, "nolva-sky 1.0.0\n", "\x01", true},
         {"--help", {"--help"}, {}, 0, "  --autoplay          plays every unlocked level"},
-        {"a bad option", {"--bogus"}, {}, 2, "unknown option --bogus"},
+        {"a bad option", {"--bogus"}, {}, 2, "unknown option \"--bogus\""},
         {"a malformed value", {"--frames", "ten"}, {}, 2, "--frames wants a number >= 1, not \"ten\""},
         {"a missing script", {"--headless", "--script", dir + "/no-such.txt"}, {}, 2, "no script"},
         {"a script that is a folder", {"--headless", "--script", dir}, {}, 2, "is not a file"},

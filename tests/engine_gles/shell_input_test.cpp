@@ -241,7 +241,14 @@ TEST(ShellOptionsParse, ReadsTheShellsOptionsAndRefusesBadOnes) {
              {{"--seed", "1.5"}, "--seed wants a number, not \"1.5\""},
              {{"--script", "/no/such/script.txt"}, "no script \"/no/such/script.txt\""},
              {{"--script", "/tmp"}, "script \"/tmp\" is not a file"},
-             {{"--bogus"}, "unknown option --bogus"},
+             {{"--bogus"}, "unknown option \"--bogus\""},
+             {{""}, "unknown option \"\""},
+             {{"--bo\x1b]0;x\agus"}, "unknown option \"--bo\\x1B]0;x\\x07gus\""},
+             {{"--frames", "1\n2"}, "--frames wants a number >= 1, not \"1\\x0A2\""},
+             {{"--sky", "--headless"}, "--sky needs a value (CODE), not the option \"--headless\""},
+             {{"--sky", "--data-dir", "D"}, "--sky needs a value (CODE), not the option \"--data-dir\""},
+             {{"--daily", ""}, "--daily wants DATE or no value, not \"\""},
+             {{"--daily="}, "--daily wants DATE or no value, not \"\""},
              {{"--data-dir", ""}, "--data-dir needs a folder"},
              {{"--headless=yes"}, "--headless takes no value"},
              {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws no pixels"},
@@ -268,11 +275,12 @@ TEST(ShellOptionsParse, GameOptionsStartDriversOrHandTheGameTheirValues) {
              {{"--test-driver"}, {}, 1, false},
              {{"--sky", "ABC", "--headless"}, {"sky=ABC"}, 0, true},
              {{"--sky=-x"}, {"sky=-x"}, 0, false},
-             {{"--sky", "--headless"}, {"sky=--headless"}, 0, false},  // a required value is taken whatever it is
+             {{"--sky", "--seed4"}, {"sky=--seed4"}, 0, false},  // a required value is anything but an option
              {{"--daily"}, {"daily="}, 0, false},
              {{"--daily", "2026-01-02"}, {"daily=2026-01-02"}, 0, false},
              {{"--daily", "--headless"}, {"daily="}, 0, true},  // an optional one is not an option
-             {{"--daily=", "--test-driver"}, {"daily="}, 1, false},
+             {{"--daily", "-1"}, {"daily=-1"}, 0, false},       // nor one the game names (so it names the option)
+             {{"--daily", "--test-driver"}, {"daily="}, 1, false},
          }) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
         OptionGame game;

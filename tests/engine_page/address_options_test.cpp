@@ -80,4 +80,18 @@ TEST(AddressOptions, OnlyTheOptionsALinkMayAskForAreTaken) {
     }
 }
 
+TEST(AddressOptions, AStartTheGameCannotMakeIsSaidInItsWordsAndAsksForNothing) {
+    Taken taken;
+    AppDescription app = gameWithOptions(taken);
+    app.checkStart = [](std::string& why) {
+        why = "There is no puzzle for that day.";
+        return false;
+    };
+    ShellOptions options;
+    std::string refused;
+    EXPECT_FALSE(parseAddressOptions({"daily"}, app, options, refused));
+    EXPECT_EQ(refused, "There is no puzzle for that day.");
+    EXPECT_FALSE(options.cannotStart) << "the page starts as without the address's options";
+}
+
 }  // namespace

@@ -16,7 +16,8 @@
 # an `assets` link beside it gets a private copy of them; an older build that
 # reads the source tree's assets/ has that folder swapped for the attack and
 # put back afterwards. Permission attacks run as "nobody" when run as root.
-# Needs python3 (its sqlite3 module), strace, /usr/bin/time and, for item 11, a JDK.
+# Needs python3 (its sqlite3 module), strace, /usr/bin/time, for item 11 a JDK
+# and for R4.2 faketime (WITH_ATTACKS=1 scripts/bootstrap installs them).
 set -u
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen LC_ALL=C.UTF-8
@@ -638,6 +639,78 @@ item4_14() {
     line 4.14 "HOME=relative, XDG_DATA_HOME unset" "$(status); store in: $where; $(said '^E/' | cut -c1-70)"
 }
 
+# ---- the fourth round, continued: gate stars, the clock, the autoplayer, drafts, option lines
+
+r4_gate_stars() {
+    local d=$W/r4-1
+    seed "$d" LastLevel=12 levelStar1=3 levelStar11=3
+    game -- --headless --frames 3 --data-dir "$d"
+    line R4.1 "levelStar11=3 (a gate, never played)" "$(status); after: $(values "$d" levelStar11); $(count levelStar11) line(s)"
+    d=$W/r4-1-late
+    seed "$d" LastLevel=12 levelStar1=3 levelStar11=3
+    lock "$d/settings.sqlite" 0.3
+    game -- --headless --frames 20000 --data-dir "$d"
+    unlock
+    line R4.1 "  the same in a file locked 0.3 s at start" "$(status); after: $(values "$d" levelStar11); $(count levelStar11) line(s)"
+}
+
+# The clock's date outside years 1-9999 (faketime, Debian's faketime package).
+r4_clock() {
+    local clock d
+    if ! command -v faketime >/dev/null; then
+        line R4.2 "--daily with the clock at year 10000 or 0" "skipped: no faketime"
+        return
+    fi
+    for clock in "10000-01-01 12:00:00" "0000-06-01 12:00:00"; do
+        d=$W/r4-2-${clock%%-*}
+        faketime "$clock" timeout 600 "$PROG" --headless --autoplay --daily --data-dir "$d" >"$OUT" 2>"$ERR"
+        rc=$?
+        local kept="no store"
+        [[ -e $d/settings.sqlite ]] && kept=$(stars "$d")
+        line R4.2 "--daily --autoplay, the clock at ${clock%% *}" "$(status); $kept; $(said 'no sky')"
+    done
+}
+
+r4_autoplay_days() {
+    local day
+    for day in 2027-10-06 2029-06-14; do
+        game -- --headless --autoplay --daily "$day" --data-dir "$W/r4-3-$day"
+        line R4.3 "--daily $day --autoplay" "$(status); $(said 'won the sky\|sky won')"
+    done
+}
+
+r4_long_draft() {
+    local d mb
+    for mb in 2.6 8.8; do
+        d=$W/r4-4-$mb
+        fresh_store "$d"
+        python3 - "$d/settings.sqlite" "$mb" <<'PY'
+import sqlite3, sys
+points = "(100.05,200.05)" * int(float(sys.argv[2]) * 1e6 / 15)
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("insert or replace into settings values('SkyEditorDraft', ?)", ("1#" + points + "####",))
+PY
+        /usr/bin/time -f "%e s, %M KB peak" -o "$W/time" timeout 600 "$PROG" --headless --editor --frames 2 \
+            --data-dir "$d" >"$OUT" 2>"$ERR"
+        rc=$?
+        line R4.4 "a $mb MB editor draft in the store, --editor" "$(status); $(cat "$W/time"); $(said 'draft' | cut -c1-60)"
+    done
+}
+
+r4_option_lines() {
+    local args
+    # One argument list per line, split by the shell as a player would type it.
+    while IFS= read -r args; do
+        eval "game -- --headless --frames 1 --data-dir \"\$W/r4-13\" $args"
+        line R4.13 "$(printf '%s' "$args" | cat -v)" "$(status); $(head -1 "$ERR" | cat -v | cut -c1-70)"
+    done <<'ARGS'
+--daily ""
+--daily -1
+--sky --data-dir D
+--daily $'20\e[31m26'
+ARGS
+}
+
 for BUILD in "$@"; do
     BUILD=$(cd "$BUILD" && pwd)
     PROG=$BUILD/nolva_sky
@@ -660,4 +733,9 @@ for BUILD in "$@"; do
     wanted 4.11 && item4_11
     wanted 4.12 && item4_12
     wanted 4.14 && item4_14
+    wanted R4.1 && r4_gate_stars
+    wanted R4.2 && r4_clock
+    wanted R4.3 && r4_autoplay_days
+    wanted R4.4 && r4_long_draft
+    wanted R4.13 && r4_option_lines
 done

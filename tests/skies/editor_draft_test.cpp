@@ -70,10 +70,13 @@ TEST(EditorDraftText, ADamagedTextIsRefusedWithItsReason) {
         {"1##(50,200)###", "ring 1 lies outside the sky"},
         {"1###(100,200)(100,800)##", "hidden star 2 lies outside the sky"},
         {"1###(100,200)(110,200)(120,200)(130,200)##", "4 hidden stars where a sky holds at most 3"},
-        {"1##(100,200)(200,200)##(1,0)#", "link 1 joins rings 1 and 0 of 2"},
-        {"1##(100,200)(200,200)##(0,2)#", "link 1 joins rings 0 and 2 of 2"},
-        {"1##(100,200)(200,200)##(1,1)#", "link 1 joins rings 1 and 1 of 2"},
+        {"1##(100,200)(200,200)##(0,2)#", "link 1 names ring 2, the sky has rings 0 to 1"},
+        {"1####(0,1)#", "link 1 names ring 0, the sky has no rings"},
         {"1##(100,200)(200,200)##(0,1)(0,1)#", "link 2 joins rings 0 and 1 a second time"},
+        {"1##(100,200)(200,200)##(0,1)(1,0)#", "link 2 joins rings 1 and 0 a second time"},
+        {"1#" + std::string(21, '(') + "####", "21 stars where a sky holds at most 20"},
+        {"1####" + std::string(29, '(') + "#", "29 links where a sky holds at most 28"},
+        {"1#####" + std::string(9, '('), "9 rings in the answer where a sky holds at most 8"},
         {"1##(100,200)(200,200)###(100,200)", "an answer for 1 rings where the sky has 2"},
     };
     for (const Case& c : cases) {
@@ -84,6 +87,32 @@ TEST(EditorDraftText, ADamagedTextIsRefusedWithItsReason) {
         EXPECT_EQ(reason, c.reason);
         EXPECT_EQ(read, editor_skies::levelOne()) << "nothing is taken from a refused text";
     }
+}
+
+TEST(EditorDraftText, ADraftLongerThanAnyTheEditorWritesIsRefusedBeforeItIsParsed) {
+    // A store tampered with, or written by something else: megabytes of well-formed points.
+    std::string points;
+    while (points.size() < 4'000'000) points += "(100.05,200.05)";
+    const std::string full = skies::editorDraftText(fullDraft());
+    for (const std::string& text : {"1#" + points + "####", "1####" + points + "#", full + std::string(600, ' ')}) {
+        EditorDraft read = editor_skies::levelOne();
+        std::string reason;
+        EXPECT_FALSE(skies::readEditorDraftText(text, read, reason));
+        EXPECT_EQ(
+            reason.rfind("a sky draft of " + std::to_string(text.size()) + " characters, where one holds at most ", 0),
+            0u)
+            << reason;
+        EXPECT_EQ(read, editor_skies::levelOne());
+    }
+    // The longest draft the editor can make is within the bound.
+    EditorDraft longest = fullDraft();
+    longest.stars.assign(skies::kEditorMostStars, {583.45f, 791.95f});
+    longest.answer.assign(longest.rings.size(), {583.45f, 791.95f});
+    ASSERT_EQ(skies::editorDraftProblem(longest), "");
+    EditorDraft read;
+    std::string reason;
+    EXPECT_TRUE(skies::readEditorDraftText(skies::editorDraftText(longest), read, reason)) << reason;
+    EXPECT_EQ(read, longest);
 }
 
 TEST(EditorDraftStore, ADraftSurvivesInTheStoreUnderItsOwnKey) {

@@ -226,6 +226,41 @@ TEST(SkyCode, LevelsOutsideTheRulesAreRefusedWithTheirReason) {
     }
 }
 
+TEST(SkyCode, ACodeAndAnEditorDraftHoldTheSameLinks) {
+    // Level 1's two rings, linked (0, 1); the catalogue writes links either way round and, in a few levels, joins a
+    // ring to itself.
+    struct Case {
+        std::vector<std::pair<int, int>> links;
+        std::string reason;  // "" where both take them
+    };
+    const Case cases[] = {
+        {{{1, 0}}, ""},
+        {{{0, 1}, {1, 1}}, ""},
+        {{{0, 1}, {0, 1}}, "link 2 joins rings 0 and 1 a second time"},
+        {{{0, 1}, {1, 0}}, "link 2 joins rings 1 and 0 a second time"},
+        {{{1, 1}, {1, 1}}, "link 2 joins rings 1 and 1 a second time"},
+        {{{0, 1}, {2, 0}}, "link 2 names ring 2, the sky has rings 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.empty() ? "taken" : c.reason);
+        LevelDraft level = catalogueDraft(1);
+        level.links = c.links;
+        const skies::SkyDecoding decoded = skies::decodeSkyCode(packed(level));
+        EXPECT_EQ(decoded.ok, c.reason.empty());
+        EXPECT_EQ(decoded.reason, c.reason);
+
+        skies::EditorDraft draft = editor_skies::solvedLevelOne().draft();
+        draft.links = c.links;
+        skies::EditorDraft read;
+        std::string reason;
+        EXPECT_EQ(skies::readEditorDraftText(skies::editorDraftText(draft), read, reason), c.reason.empty());
+        EXPECT_EQ(reason, c.reason);
+        if (c.reason.empty()) {
+            EXPECT_EQ(read, draft);
+        }
+    }
+}
+
 TEST(SkyCode, PointsOutsideWhatTheFieldsHoldCannotBeWritten) {
     // Left of the sky's low corner, or past 14 bits of steps, or not a number: no code at all.
     const engine::Vec2 points[] = {{50.97f, 300}, {300, 151.97f}, {870.2f, 300}, {NAN, 300}, {300, INFINITY}};

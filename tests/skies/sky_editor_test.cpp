@@ -300,9 +300,9 @@ TEST(SkyEditor, ASavedAnswerKeepsItsCodeAndAStaleOneIsDropped) {
     EXPECT_TRUE(editor.draft().answer.empty());
     EXPECT_EQ(editor.draft().stars, solved.stars);
     // A draft past the limits is not taken at all.
-    EditorDraft selfLinked = solved;
-    selfLinked.links = {{1, 1}};
-    EXPECT_EQ(SkyEditor(selfLinked).draft(), EditorDraft{});
+    EditorDraft linkedTwice = solved;
+    linkedTwice.links = {{0, 1}, {1, 0}};
+    EXPECT_EQ(SkyEditor(linkedTwice).draft(), EditorDraft{});
 }
 
 TEST(SkyEditor, ItsPlayTablesAreWhatItsCodeReadsInto) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/start_router.h"
 #include "bridge/share_text.h"
 #include "dialogs/game_pause.h"
 #include "dialogs/game_share.h"
@@ -262,6 +263,11 @@ TEST_F(SkyModeTest, ARefusedCodeOrDateOrASecondStartRefusesTheOptionInOneLine) {
         {{"--sky", ""}, "--sky: the code is refused: empty sky code"},
         {{"--daily", "2026-02-30"}, "--daily wants a date that exists, as YYYY-MM-DD, not \"2026-02-30\""},
         {{"--daily=14/03/2026"}, "--daily wants a date that exists, as YYYY-MM-DD, not \"14/03/2026\""},
+        // Each names the option and its value, escaped.
+        {{"--daily", ""}, "--daily wants DATE or no value, not \"\""},
+        {{"--daily", "-1"}, "--daily wants a date that exists, as YYYY-MM-DD, not \"-1\""},
+        {{"--daily", "2026-03-1\x1b[2J"}, "--daily wants a date that exists, as YYYY-MM-DD, not \"2026-03-1\\x1B[2J\""},
+        {{"--sky", "--data-dir", "D"}, "--sky needs a value (CODE), not the option \"--data-dir\""},
         {{"--sky", kCode, "--editor"}, "--editor cannot go with --sky: the game starts in one place"},
         {{"--daily", "--sky", kCode}, "--sky cannot go with --daily: the game starts in one place"},
     };
@@ -277,6 +283,49 @@ TEST_F(SkyModeTest, ARefusedCodeOrDateOrASecondStartRefusesTheOptionInOneLine) {
         run().step(1);
         EXPECT_NE(find<HomePage>(), nullptr);
     }
+}
+
+TEST_F(SkyModeTest, ADayTheClockGivesWithNoSkyFailsTheStartAndNeverPlaysTheMap) {
+    struct Case {
+        engine::LocalDate clock;
+        bool clockSays;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{10000, 1, 1}, true, "There is no sky for today: the device's clock says 10000-01-01"},
+        {{0, 6, 1}, true, "There is no sky for today: the device's clock says 0000-06-01"},
+        {{}, false, "There is no sky for today: the device's clock gives no date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        restart();
+        start::setTodaySource([&c](engine::LocalDate& today) {
+            today = c.clock;
+            return c.clockSays;
+        });
+        engine::ShellOptions options;
+        std::string error;
+        const engine::AppDescription app = gameDescription();
+        EXPECT_FALSE(engine::parseShellOptions({"--headless", "--autoplay", "--daily"}, app, options, error));
+        EXPECT_EQ(error, c.line);
+        // A start failure in one line, not a bad option: the program exits 1 before it touches the data directory.
+        EXPECT_TRUE(options.cannotStart);
+        EXPECT_EQ(engine::refuseOptions(options, error, "nolva_sky", app), 1);
+        // A page says it and starts on the home page, as without its address's options.
+        run().launch(app);
+        run().step(1);
+        EXPECT_NE(find<HomePage>(), nullptr);
+    }
+    // A day that has a sky starts in it, from the clock given.
+    restart();
+    start::setTodaySource([](engine::LocalDate& today) {
+        today = {2026, 3, 14};
+        return true;
+    });
+    launch({"--daily"});
+    ASSERT_NE(find<GameScene>(), nullptr);
+    EXPECT_EQ(title(find<GameScene>()), "2026-03-14");
+    start::setTodaySource(nullptr);
 }
 
 TEST(SkyShareText, CarriesTheSkysAddressOrTheWebLinkAndTheCode) {

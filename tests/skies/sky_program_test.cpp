@@ -2,7 +2,8 @@
 // that wins by itself with the autoplayer exits 0, a refused code or date
 // exits 2 with the reason as its first line, and the store of the run holds
 // the sky's own key and none of the map's stars; the autoplayer in the
-// editor gives up with 2.
+// editor gives up with 2, and wins the skies of days where the done button
+// shows before every ring is home.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -68,6 +69,17 @@ TEST(SkyProgram, WinsASkyWithTheAutoplayerAndRefusesABadCodeOrDateWithStatusTwo)
     const Outcome editor = runProgram("--headless --autoplay --editor --data-dir " + dir);
     EXPECT_EQ(editor.status, 2);
     EXPECT_NE(editor.output.find("the autoplayer plays levels; it makes no skies"), std::string::npos) << editor.output;
+}
+
+TEST(SkyProgram, TheAutoplayerPressesDoneOnlyWithEveryRingHome) {
+    // Days whose done button shows before the last ring is home: pressed then, the sky ends with 1 or 2 stars.
+    for (const char* day : {"2027-10-06", "2029-06-14"}) {
+        SCOPED_TRACE(day);
+        const test_support::TempFolder folder;
+        const Outcome o = runProgram("--headless --autoplay --data-dir " + folder.path() + " --daily " + day);
+        EXPECT_EQ(o.status, 0) << o.output;
+        EXPECT_NE(o.output.find("won the sky with 3 stars"), std::string::npos) << o.output;
+    }
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ struct AppDescription {
     std::vector<AssetStage> assetStages;
     /// The game's own command-line options, after the shells' in the usage.
     std::vector<AppOption> options;
+    /// Asked once every option is taken: false with `why` (one line, for the
+    /// player) when the game cannot start as they ask for a reason that is no
+    /// fault of theirs (the device's clock gives a day that has no puzzle). A
+    /// program then exits 1; a page says why and starts as without its
+    /// address's options. Null: it always can.
+    std::function<bool(std::string& why)> checkStart;
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "shell_options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 
 #include "data_dir.h"
+#include "engine/log.h"
+#include "engine/quoted_text.h"
 #include "script_driver.h"
 
 namespace engine {
@@ -51,7 +54,7 @@ OptionRow valued(std::string name, std::string valueName, std::string help, std:
     OptionRow row{std::move(name), "", Value::Required, std::move(valueName), std::move(help), nullptr};
     row.apply = [read, why](ShellOptions& o, const std::string& v, std::string& error) {
         if (read(o, v)) return true;
-        error = why + (v.empty() ? "" : ", not \"" + v + "\"");
+        error = why + (v.empty() ? "" : ", not " + quotedText(v));
         return false;
     };
     return row;
@@ -139,9 +142,18 @@ const OptionRow* findRow(const std::vector<OptionRow>& table, const std::string&
     return nullptr;
 }
 
-// The value of the option at args[i] (advancing i past a value taken from the next argument).
-bool takeValue(const OptionRow& row, const std::vector<std::string>& args, size_t& i, bool inlined, std::string& value,
-               std::string& error) {
+// The row an argument names ("--seed=4" names --seed), or null.
+const OptionRow* rowOf(const std::vector<OptionRow>& table, const std::string& arg) {
+    const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    return findRow(table, arg.substr(0, eq));
+}
+
+// The value of the option at args[i] (advancing i past a value taken from the next argument). A next argument that
+// names an option is that option, not a value; any other is an optional value too ("-1", ""), so that the refusal
+// names the option it was given to.
+bool takeValue(const std::vector<OptionRow>& table, const OptionRow& row, const std::vector<std::string>& args,
+               size_t& i, bool inlined, std::string& value, std::string& error) {
+    const bool nextIsValue = i + 1 < args.size() && !rowOf(table, args[i + 1]) && args[i + 1].rfind("--", 0) != 0;
     switch (row.value) {
         case Value::None:
             if (!inlined) return true;
@@ -149,14 +161,23 @@ bool takeValue(const OptionRow& row, const std::vector<std::string>& args, size_
             return false;
         case Value::Required:
             if (inlined) return true;
-            if (i + 1 >= args.size()) {
-                error = row.name + " needs a value (" + row.valueName + ")";
+            if (i + 1 >= args.size() || rowOf(table, args[i + 1])) {
+                error = row.name + " needs a value (" + row.valueName + ")" +
+                        (i + 1 < args.size() ? ", not the option " + quotedText(args[i + 1]) : "");
                 return false;
             }
             value = args[++i];
             return true;
         case Value::Optional:
-            if (!inlined && i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
+            if (!inlined && nextIsValue) {
+                value = args[++i];
+                inlined = true;
+            }
+            // Given, it says something: left out, the option has its default.
+            if (inlined && value.empty()) {
+                error = row.name + " wants " + row.valueName + " or no value, not \"\"";
+                return false;
+            }
             return true;
     }
     return false;
@@ -195,15 +216,31 @@ bool parseShellOptions(const std::vector<std::string>& args, const AppDescriptio
         std::string value = eq == std::string::npos ? "" : args[i].substr(eq + 1);
         const OptionRow* row = findRow(table, name);
         if (!row) {
-            error = "unknown option " + args[i];
+            error = "unknown option " + quotedText(args[i]);
             return false;
         }
-        if (!takeValue(*row, args, i, eq != std::string::npos, value, error)) return false;
+        if (!takeValue(table, *row, args, i, eq != std::string::npos, value, error)) return false;
         given.emplace_back(row, std::move(value));
     }
     for (const auto& [row, value] : given)
         if (!row->apply(options, value, error)) return false;
-    return checkCombination(options, error);
+    if (!checkCombination(options, error)) return false;
+    // --help and --version answer whatever the game could start.
+    if (options.answer == ShellOptions::Answer::None && app.checkStart && !app.checkStart(error)) {
+        options.cannotStart = true;
+        return false;
+    }
+    return true;
+}
+
+int refuseOptions(const ShellOptions& options, const std::string& error, const std::string& program,
+                  const AppDescription& app) {
+    if (options.cannotStart) {
+        ENGINE_LOGE("shell", "%s", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(program, app).c_str());
+    return 2;
 }
 
 std::string shellUsage(const std::string& program, const AppDescription& app) {

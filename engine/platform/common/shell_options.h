@@ -5,8 +5,10 @@
 // answers at once and ends the program (--help, --version).
 //
 // A value follows its option as the next argument, or after "=" ("--seed=4").
-// An optional value is taken after "=", or from a next argument that does not
-// start with "-".
+// A next argument that names an option is never a value: a required value is
+// then missing, and an optional one left out. An optional value is taken
+// after "=", or from a next argument that does not start with "--"; given,
+// it may not be empty.
 #pragma once
 
 #include <memory>
@@ -38,13 +40,23 @@ struct ShellOptions {
     /// The game's drivers asked for, with their values; made once the game
     /// has launched (they may read its state).
     std::vector<std::pair<DriverFactory, std::string>> pendingDrivers;
+    /// Set when the options were refused because the game cannot start as they ask
+    /// (AppDescription::checkStart), not because they are bad.
+    bool cannotStart = false;
 };
 
 /// Parses `args` (the program's name left out) with the options of the
-/// shells and of `app`; false with `error` at the first bad option or a bad
-/// combination. The data directory defaults to defaultDataDir(app.dataFolderName).
+/// shells and of `app`, then asks `app.checkStart`; false with `error` at the
+/// first bad option, a bad combination, or a start the game cannot make
+/// (`cannotStart` set). The data directory defaults to defaultDataDir(app.dataFolderName).
 bool parseShellOptions(const std::vector<std::string>& args, const AppDescription& app, ShellOptions& options,
                        std::string& error);
+
+/// What a program does with options parseShellOptions refused: one line when
+/// the game cannot start as asked (status 1), else the error and the usage
+/// (status 2, a bad option); returns the status.
+int refuseOptions(const ShellOptions& options, const std::string& error, const std::string& program,
+                  const AppDescription& app);
 
 /// The usage: every option of the table, one line each.
 std::string shellUsage(const std::string& program, const AppDescription& app);

@@ -42,7 +42,10 @@ bool ShellSkeleton::launch(const AppDescription& app, void* env, void* thiz) {
         ENGINE_LOGE(kTag, "\"%s\" made no application object", app.title.c_str());
         return false;
     }
-    application->applicationDidFinishLaunching();
+    if (!application->applicationDidFinishLaunching()) {
+        ENGINE_LOGE(kTag, "\"%s\" could not start", app.title.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -63,7 +63,7 @@ public:
 
     /// Points the file lookup at `app`'s files (when it names them), runs its
     /// start entry with `env` and `thiz`, then its launch hook. False (logged)
-    /// when the entry made no application.
+    /// when the entry made no application or the launch hook failed.
     bool launch(const AppDescription& app, void* env = nullptr, void* thiz = nullptr);
 
     /// Tears down in the order above, once: 1 when settings values could not

@@ -18,10 +18,8 @@ int runDesktopProgram(AppDescription app, int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : app.name;
     ShellOptions options;
     std::string error;
-    if (!parseShellOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), app, options, error)) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(program, app).c_str());
-        return 2;
-    }
+    if (!parseShellOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), app, options, error))
+        return refuseOptions(options, error, program, app);
     if (options.answer != ShellOptions::Answer::None) {
         std::fputs(shellAnswer(options, program, app).c_str(), stdout);
         return 0;

@@ -46,10 +46,8 @@ void JavaHostSession::setApp(AppDescription app) {
 int JavaHostSession::prepare(const std::vector<std::string>& args) {
     auto shell = std::make_unique<Shell>();
     std::string error;
-    if (!parseShellOptions(args, app_, shell->options, error)) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), shellUsage(app_.name, app_).c_str());
-        return 2;
-    }
+    if (!parseShellOptions(args, app_, shell->options, error))
+        return refuseOptions(shell->options, error, app_.name, app_);
     if (shell->options.answer != ShellOptions::Answer::None) {
         std::fputs(shellAnswer(shell->options, app_.name, app_).c_str(), stdout);
         std::fflush(stdout);

@@ -293,7 +293,10 @@ void launch() {
     s.skeleton = std::make_unique<ShellSkeleton>(std::move(backEnds));
     s.view = &s.skeleton->view();
     layOut();
-    if (!s.skeleton->launch(s.app)) return;
+    if (!s.skeleton->launch(s.app)) {
+        showNotice(s.app.title + " could not start.", NoticeButton::Reload, "Try again", true);
+        return;
+    }
     layOut();  // the design size is fixed now
     s.plan = std::make_unique<FramePlan>(s.options);
     s.plan->startDrivers();
