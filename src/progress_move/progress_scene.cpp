@@ -28,7 +28,7 @@ const char* const kFont = "Designosaur-Regular.otf";
 const char* const kTitleFont = "OliJo-Bold.ttf";
 const engine::Color3B kTextColour(220, 236, 255), kLinkColour(62, 200, 255);
 const engine::Color4B kButtonFill(30, 60, 120, 230), kButtonPressed(62, 120, 200, 255);
-constexpr float kButtonW = 92, kButtonH = 34, kLinkSize = 11, kLineChars = 36;
+constexpr float kButtonH = 34, kButtonPad = 12, kButtonGap = 8, kLinkSize = 11, kLineChars = 36;
 
 // The link in lines of kLineChars: it has no spaces to break at.
 std::string inLines(const std::string& text) {
@@ -40,11 +40,13 @@ std::string inLines(const std::string& text) {
     return lines;
 }
 
+// A caption on a bar as wide as the caption and its margins.
 engine::Node* buttonFace(const std::string& text, const engine::Color4B& fill) {
-    engine::LayerColor* face = engine::LayerColor::create(fill, kButtonW, kButtonH);
     engine::Label* label = engine::Label::createWithTTF(text, kFont, 14);
     label->setTextColor(kTextColour);
-    label->setPosition(kButtonW / 2, kButtonH / 2);
+    const float width = label->getContentSize().width + 2 * kButtonPad;
+    engine::LayerColor* face = engine::LayerColor::create(fill, width, kButtonH);
+    label->setPosition(width / 2, kButtonH / 2);
     face->addChild(label);
     return face;
 }
@@ -56,12 +58,16 @@ engine::MenuItem* textButton(const std::string& text, engine::MenuItem::Callback
     return item;
 }
 
-// Buttons side by side, centred on the window at height y, 8 units apart.
+// Buttons side by side, centred on the window at height y.
 engine::Menu* buttonRow(const std::vector<engine::MenuItem*>& items, float y) {
     const float width = engine::Director::getInstance()->getWinSize().width;
-    const float span = items.size() * kButtonW + (items.size() - 1) * 8;
-    for (size_t k = 0; k < items.size(); ++k)
-        items[k]->setPosition((width - span) / 2 + kButtonW / 2 + k * (kButtonW + 8), y);
+    float span = kButtonGap * (items.size() - 1);
+    for (engine::MenuItem* item : items) span += item->getContentSize().width;
+    float x = (width - span) / 2;
+    for (engine::MenuItem* item : items) {
+        item->setPosition(x + item->getContentSize().width / 2, y);
+        x += item->getContentSize().width + kButtonGap;
+    }
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(0, 0);
     return menu;
@@ -113,15 +119,17 @@ bool ProgressLayer::init(const std::string& pageAddress) {
     link->setPosition(win.width / 2, win.height - 122);
     addChild(link);
 
-    if (isLink) addQrCode(win.height / 2 - 6, std::min(170.0f, win.height - 360));
+    const bool drawn = isLink && addQrCode(win.height / 2 - 6, std::min(170.0f, win.height - 360));
 
     std::vector<engine::MenuItem*> buttons = {textButton("Copy", [this] { copyLink(); })};
     if (engine::Clipboard::getInstance()->canShare()) buttons.push_back(textButton("Share", [this] { shareLink(); }));
     buttons.push_back(textButton("Paste a code", [this] { pasteCode(); }));
-    addChild(buttonRow(buttons, 112), 1);
+    // Under the QR code, or where it would stand.
+    const float row = drawn ? 112 : win.height - 220;
+    addChild(buttonRow(buttons, row), 1);
 
     status_ = textLine("", 12, 290, kTextColour);
-    status_->setPosition(win.width / 2, 72);
+    status_->setPosition(win.width / 2, row - 40);
     addChild(status_);
 
     auto* keys = engine::EventListenerKeyboard::create();
@@ -137,10 +145,10 @@ bool ProgressLayer::init(const std::string& pageAddress) {
     return true;
 }
 
-void ProgressLayer::addQrCode(float centreY, float side) {
+bool ProgressLayer::addQrCode(float centreY, float side) {
     engine::QrEncoder* encoder = engine::QrEncoder::getInstance();
     engine::QrModules qr;
-    if (!encoder || side < 60 || !encoder->encode(link_, qr) || qr.size == 0) return;
+    if (!encoder || side < 60 || !encoder->encode(link_, qr) || qr.size == 0) return false;
     // Light modules and a quiet zone of four round a dark code, as a camera expects.
     const float module = side / (qr.size + 8);
     const float width = engine::Director::getInstance()->getWinSize().width;
@@ -162,6 +170,7 @@ void ProgressLayer::addQrCode(float centreY, float side) {
             x += run;
         }
     }
+    return true;
 }
 
 void ProgressLayer::setStatus(const std::string& text) { status_->setString(text); }

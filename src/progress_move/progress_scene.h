@@ -48,7 +48,8 @@ public:
     void leave();
 
 private:
-    void addQrCode(float centreY, float side);
+    /// Draws the link as a QR code, `side` units across; false where none can be drawn.
+    bool addQrCode(float centreY, float side);
     void setStatus(const std::string& text);
 
     std::string link_;
