@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/progress_options.h"
 #include "engine/director.h"
 #include "engine/file_arrival.h"
 #include "engine/local_date.h"
@@ -25,7 +26,8 @@ namespace {
 // Where "--daily" without a date reads today: the device's clock unless a test gave another.
 TodaySource gToday;
 
-// Takes the start for `option`, unless another option took it already.
+}  // namespace
+
 bool claim(Request& request, Request::Kind kind, const std::string& option, std::string& error) {
     if (request.kind != Request::Kind::None) {
         error = option + " cannot go with " + request.option + ": the game starts in one place";
@@ -35,6 +37,8 @@ bool claim(Request& request, Request::Kind kind, const std::string& option, std:
     request.option = option;
     return true;
 }
+
+namespace {
 
 std::string trimmed(const std::string& text) {
     size_t from = 0, to = text.size();
@@ -123,7 +127,7 @@ engine::AppOption option(const std::shared_ptr<Request>& request, std::string na
 
 std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) {
     using Value = engine::AppOption::Value;
-    return {
+    std::vector<engine::AppOption> all = {
         option(request, "--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
         option(request, "--daily", Value::Optional, "DATE",
                "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
@@ -131,6 +135,8 @@ std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) 
         option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor,
                "Sky editor"),
     };
+    for (engine::AppOption& o : progressOptions(request)) all.push_back(std::move(o));
+    return all;
 }
 
 namespace {
@@ -152,6 +158,7 @@ engine::Scene* startIn(const Request& asked) {
             ENGINE_LOGI("skies", "starting in the sky editor");
             scene = skies::skyEditorScene();
             break;
+        case Request::Kind::Progress: scene = progressStart(asked); break;
         case Request::Kind::None: return HomePage::createScene();
     }
     if (!scene) ENGINE_LOGE("skies", "the place asked for could not be opened");

@@ -1,7 +1,8 @@
 // Where the game starts: on the home page, or straight in a sky: the sky of
 // a code ("--sky CODE", a page's "#sky=CODE"), the sky of a day ("--daily
 // [YYYY-MM-DD]", "#daily"; today in local time without a date), or the sky
-// editor ("--editor", "#editor"). The options take their value while the
+// editor ("--editor", "#editor"), or moving a progress ("--progress [CODE]",
+// "#progress[=CODE]"; app/progress_options.h). The options take their value while the
 // shell reads them, before the game launches: a code or a date that is
 // refused refuses the option, with the reason in one line (the desktop
 // exits 2, the page says why); a day the clock gives that has no sky fails
@@ -28,18 +29,31 @@ class Scene;
 
 namespace start {
 
-/// Where the options asked the game to start; one of them at most.
-struct Request {
-    enum class Kind { None, Sky, Daily, Editor } kind = Kind::None;
-    std::string option;           // the option that asked, for a second one's refusal
-    std::string code;             // Sky: the code as given, trimmed
-    level_rules::LevelDraft sky;  // Sky: the code decoded
-    bool today = false;           // Daily: no date given
-    skies::CivilDate date;        // Daily: the date given, or today's once the start is checked
-    skies::DailySky daily;        // Daily: the day's sky, made when the start is checked
+/// How a run that a command line asked to do one thing and stop ended, for its driver to report.
+struct Outcome {
+    bool done = false;
+    int status = 0;
 };
 
-/// "--sky", "--daily" and "--editor", for the game's description: each takes its value into `request`.
+/// Where the options asked the game to start; one of them at most.
+struct Request {
+    enum class Kind { None, Sky, Daily, Editor, Progress } kind = Kind::None;
+    std::string option;               // the option that asked, for a second one's refusal
+    std::string code;                 // Sky: the code as given, trimmed
+    level_rules::LevelDraft sky;      // Sky: the code decoded
+    bool today = false;               // Daily: no date given
+    skies::CivilDate date;            // Daily: the date given, or today's once the start is checked
+    skies::DailySky daily;            // Daily: the day's sky, made when the start is checked
+    std::string progress;             // Progress: the code or link to bring in, "" for the scene alone
+    bool bringWithoutAsking = false;  // Progress: "--yes", bring the code in at once and stop
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();  // of a "--yes" run
+};
+
+/// Takes the start for `option`, unless another option took it already (then false, with why in `error`).
+bool claim(Request& request, Request::Kind kind, const std::string& option, std::string& error);
+
+/// "--sky", "--daily", "--editor" and the progress options, for the game's description: each takes its value into
+/// `request`.
 std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request);
 
 /// For the game's description (AppDescription::checkStart): whether the start asked for can be made. The sky of

@@ -43,6 +43,8 @@ struct AppOption {
     /// launch hook reads it (shared by the description's copies). False with
     /// `error` refuses it as a bad option. Null for an option that sets nothing.
     std::function<bool(const std::string& value, std::string& error)> take;
+    /// Whether the option's run needs no window (it prints and stops): the shell runs it headless.
+    bool windowless = false;
 };
 
 /// Shipped files that a shell may deliver after the game has started (a page

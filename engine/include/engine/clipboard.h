@@ -25,6 +25,8 @@ public:
     virtual bool copyText(const std::string& text) = 0;
     /// Offers `text` to the platform's share sheet; false where there is none, so nothing was offered.
     virtual bool shareText(const std::string& /*text*/) { return false; }
+    /// Whether shareText can offer a text at all (a screen shows its Share button only then).
+    virtual bool canShare() const { return false; }
     /// What the clipboard's text is handed to: false and "" when it holds none or the platform refused.
     using TextReader = std::function<void(bool ok, const std::string& text)>;
     /// Reads the clipboard's text into `done`, at once or, where the platform asks the player first (a browser),

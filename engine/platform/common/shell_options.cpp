@@ -124,6 +124,7 @@ OptionRow gameRow(const AppOption& option) {
             return false;
         }
         if (option.startDriver) o.pendingDrivers.emplace_back(option.startDriver, v);
+        if (option.windowless) o.headless = true;
         return true;
     };
     return row;

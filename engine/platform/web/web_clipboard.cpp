@@ -26,6 +26,9 @@ EM_JS(int, js_share_text, (const char* text), {
     });
     return 1;
 });
+EM_JS(int, js_can_share, (), {
+    return window.isSecureContext && typeof navigator.share === 'function' ? 1 : 0;
+});
 EM_JS(void, js_read_text, (void* reader), {
     const answer = (ok, text) => {
         const bytes = lengthBytesUTF8(text) + 1;
@@ -58,5 +61,7 @@ void WebClipboard::readText(TextReader done) { js_read_text(new TextReader(std::
 bool WebClipboard::copyText(const std::string& text) { return js_copy_text(text.c_str()) != 0; }
 
 bool WebClipboard::shareText(const std::string& text) { return js_share_text(text.c_str()) != 0; }
+
+bool WebClipboard::canShare() const { return js_can_share() != 0; }
 
 }  // namespace engine::web

@@ -15,6 +15,8 @@ public:
     bool copyText(const std::string& text) override;
     /// False where the page has no Web Share API, or it cannot share a text.
     bool shareText(const std::string& text) override;
+    /// True in a secure page whose browser has the Web Share API.
+    bool canShare() const override;
     /// Later, through the clipboard API; false where the page has none or the player refused.
     void readText(TextReader done) override;
 };
