@@ -3,34 +3,21 @@
 // by the merge's rules and says what it brought, and a refused code is a bad
 // option that touches nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "engine/settings.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // stdout alone: the logs go to stderr
-};
+using Outcome = test_support::ProgramOutcome;
 
-Outcome runProgram(const std::string& args) {
-    Outcome o;
-    const std::string command = "SDL_AUDIODRIVER=dummy " NOLVA_SKY_PROGRAM " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    if (WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
-    return o;
-}
+// The program's stdout alone: the logs go to stderr.
+Outcome runProgram(const std::string& args) { return test_support::runProgram(NOLVA_SKY_PROGRAM, args, false); }
 
 void seed(const std::string& dir, const std::vector<std::pair<std::string, int>>& values) {
     auto store = engine::openSqliteSettingsStore(dir);
@@ -54,14 +41,14 @@ TEST(ProgressProgram, ACodeCarriesTheMapFromOneDataDirectoryToAnother) {
 
     const Outcome printed = runProgram("--progress-code --data-dir " + phone);
     ASSERT_EQ(printed.status, 0);
-    const std::string code = printed.out.substr(0, printed.out.find('\n'));
+    const std::string code = printed.output.substr(0, printed.output.find('\n'));
     EXPECT_EQ(code.size(), 62u);
-    EXPECT_EQ(printed.out, code + "\n") << "no page address in this build: the code alone";
+    EXPECT_EQ(printed.output, code + "\n") << "no page address in this build: the code alone";
 
     const Outcome brought = runProgram("--progress " + code + " --yes --data-dir " + desktop);
     EXPECT_EQ(brought.status, 0);
     EXPECT_EQ(
-        brought.out,
+        brought.output,
         "This brings 10 new levels, 27 new stars and 2 answers; you will have 0 gems. No level, star or answer you "
         "have is lost.\n");
     {
@@ -77,14 +64,15 @@ TEST(ProgressProgram, ACodeCarriesTheMapFromOneDataDirectoryToAnother) {
     }
     const Outcome again = runProgram("--progress " + code + " --yes --data-dir " + desktop);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out, "This brings nothing new: you have all of it already.\n");
-    EXPECT_EQ(runProgram("--progress-code --data-dir " + phone).out, printed.out) << "the phone's store is unchanged";
+    EXPECT_EQ(again.output, "This brings nothing new: you have all of it already.\n");
+    EXPECT_EQ(runProgram("--progress-code --data-dir " + phone).output, printed.output)
+        << "the phone's store is unchanged";
 
     std::string damaged = code;
     damaged[30] = damaged[30] == 'A' ? 'B' : 'A';
     const Outcome refused = runProgram("--progress " + damaged + " --yes --data-dir " + folder / "third");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.output, "");
     EXPECT_EQ(runProgram("--yes --data-dir " + folder / "third").status, 2) << "--yes alone brings nothing";
 }
 

@@ -6,35 +6,20 @@
 // shows before every ring is home.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <string>
 
 #include "editor_skies.h"
 #include "engine/settings.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 #ifdef NOLVA_SKY_PROGRAM
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+using Outcome = test_support::ProgramOutcome;
 
-Outcome runProgram(const std::string& args) {
-    Outcome o;
-    const std::string command = "SDL_AUDIODRIVER=dummy " NOLVA_SKY_PROGRAM " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    if (WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
-    return o;
-}
+Outcome runProgram(const std::string& args) { return test_support::runProgram(NOLVA_SKY_PROGRAM, args); }
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
