@@ -43,6 +43,11 @@ foreach(line IN LISTS manifest)
 endforeach()
 install(FILES ${SKY_ASSET_ROOT}/manifest.txt DESTINATION ${data})
 install(DIRECTORY ${src}/icons/hicolor/ DESTINATION share/icons/hicolor)
+# The build tree's stand-in for the installed icon theme, where the program
+# looks for its window icon (engine/platform/desktop/window_icon.h).
+# (nolva_sky is built at the top of the build tree, beside its assets link.)
+file(RELATIVE_PATH icons_link ${CMAKE_BINARY_DIR} ${src}/icons)
+file(CREATE_LINK ${icons_link} ${CMAKE_BINARY_DIR}/icons SYMBOLIC)
 
 # ---- files made for the package ----------------------------------------------
 # (python3 -B: the scripts leave no __pycache__ in the source tree.)
