@@ -318,7 +318,8 @@ def check_validators(root, deb):
     notes = [line for line in result.stdout.splitlines() if re.match(r"[EWIP]: ", line)
              and not (metainfo.name.startswith("example.") and "cid-maybe-not-rdns" in line)]
     check(result.returncode == 0 and not notes, f"appstreamcli validate --pedantic --no-net: {notes}")
-    result = run("lintian", "--pedantic", "--fail-on", "error,warning", "--show-overrides", deb)
+    # (Not --show-overrides: with it, lintian fails on the overridden tags too.)
+    result = run("lintian", "--pedantic", "--fail-on", "error,warning", deb)
     print(result.stdout, end="")
     tags = re.findall(r"^([EW]): ", result.stdout, re.M)
     check(result.returncode == 0 and not tags, f"lintian --pedantic: no error, no warning ({len(tags)})")
