@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The release notes of CHANGELOG.md as the packages carry them: the Debian
-changelog (changelog.Debian.gz) and the AppStream metainfo with its release
-entries. The newest entry must be the version being packaged, so a package
-never ships the notes of the release before it.
+changelog (debian/changelog, which the package check holds to this) and the
+AppStream metainfo with its release entries. The newest entry must be the
+version being packaged, so a package never ships the notes of the release
+before it.
 
-  release_notes.py debian CHANGELOG PACKAGE VERSION REVISION MAINTAINER OUT.gz
+  release_notes.py debian CHANGELOG PACKAGE VERSION REVISION MAINTAINER OUT   (OUT.gz: compressed)
   release_notes.py metainfo CHANGELOG VERSION TEMPLATE DESCRIPTION OUT [KEY=VALUE...]
 """
 import datetime
@@ -131,7 +132,12 @@ def write_gzip(path, text):
 def main(argv):
     if len(argv) == 8 and argv[1] == "debian":
         _, _, changelog, package, version, revision, maintainer, out = argv
-        write_gzip(out, debian_changelog(checked_entries(changelog, version), package, revision, maintainer))
+        text = debian_changelog(checked_entries(changelog, version), package, revision, maintainer)
+        if out.endswith(".gz"):
+            write_gzip(out, text)
+        else:
+            with open(out, "w", encoding="utf-8") as f:
+                f.write(text)
     elif len(argv) >= 7 and argv[1] == "metainfo":
         changelog, version, template, description, out = argv[2:7]
         values = {key: escape(value, {'"': "&quot;"}) for key, value in templates.values_from(argv[7:]).items()}

@@ -24,6 +24,13 @@
     showMessage('This browser cannot run the game: it has no WebAssembly.', null);
     return;
   }
+  // Opened from the disk, a page may not fetch its own files: say how to serve it.
+  if (location.protocol === 'file:') {
+    $('loading').hidden = true;
+    showMessage(`${page.title} must be served, not opened from the disk: in its folder run ` +
+                '"python3 serve_web.py ." and open http://127.0.0.1:8000/ (the README says more).', null);
+    return;
+  }
 
   // --- what arrived, in bytes on the wire --------------------------------------
   // A file's bytes arrive decoded: its share of the bytes on the wire is

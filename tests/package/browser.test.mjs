@@ -7,6 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile, readdir } from 'node:fs/promises';
 import { join, relative } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 import { GamePage, launchBrowser, screenshotDir, waitForGame, withBrowser } from '../web/browser/game_page.mjs';
 import { decodePng, meanBrightness } from '../web/browser/png.mjs';
@@ -21,6 +22,31 @@ test('the unpacked web archive draws its first frames with no error', async () =
     assert.deepEqual(game.glErrors(), []);
     assert.deepEqual(game.errors, []);
   });
+});
+
+test('the unpacked index.html opened from the disk says it must be served, and how', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({ viewport: { width: 360, height: 640 } });
+    await page.goto(pathToFileURL(join(process.env.SKY_PAGE_DIR, 'index.html')).href);
+    await page.waitForSelector('#message:not([hidden])');
+    const text = await page.textContent('#message p');
+    assert.match(text, /must be served/);
+    assert.match(text, /serve_web\.py/);
+    assert.doesNotMatch(text, /could not be downloaded/);
+    await page.screenshot({ path: join(screenshotDir, 'web-archive-from-disk.png') });
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the web archive holds its README, LICENSE and server', async () => {
+  const dir = process.env.SKY_PAGE_DIR;
+  const readme = await readFile(join(dir, 'README'), 'utf8');
+  for (const point of [/static/, /\.br/, /\.gz/, /https/, /localhost/, /serve_web\.py/])
+    assert.match(readme, point);
+  assert.match(await readFile(join(dir, 'LICENSE'), 'utf8'), /MIT AND CC-BY-4.0 AND OFL-1.1/);
+  assert.match(await readFile(join(dir, 'serve_web.py'), 'utf8'), /^#!\/usr\/bin\/env python3/);
 });
 
 /// The keys of a desktop entry's main group.

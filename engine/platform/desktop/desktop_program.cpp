@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "headless_shell.h"
 #include "shell_options.h"
+#include "start_failure.h"
 #include "stop_request.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ int runDesktopProgram(AppDescription app, int argc, char** argv) {
         app.assetRoot = findAssetRoot(programPath(), app.name, error);
         if (app.assetRoot.empty()) {
             ENGINE_LOGE("shell", "%s", error.c_str());
+            showStartFailure(options, app.title, app.title + " cannot start: " + error);
             return 1;
         }
     }

@@ -23,6 +23,8 @@
 #include "sdl_input.h"
 #include "sdl_view.h"
 #include "shell_skeleton.h"
+#include "start_failure.h"
+#include "window_icon.h"
 
 namespace engine {
 
@@ -62,6 +64,7 @@ bool openWindow(const AppDescription& app, const ShellOptions& options,
                 std::future<std::unique_ptr<SettingsStore>>& store, ShellBackEnds& backEnds) {
     SdlView* view = SdlView::create(app.title, options.windowWidth, options.windowHeight);
     if (!view) return false;
+    setWindowIcon(view->window(), app.name);
     backEnds.view = RefPtr<View>(view);
     view->release();  // create() handed over the first reference; the RefPtr keeps one
     auto device = std::make_unique<GlesGraphicsDevice>();
@@ -141,6 +144,7 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
     auto lock = std::make_unique<DataDirLock>(options.dataDir);
     if (!lock->held()) {
         ENGINE_LOGE(kTag, "%s", lock->error().c_str());
+        showStartFailure(options, app.title, app.title + " is not started: " + lock->error() + ".");
         return lock->exitStatus();
     }
     seedFromOptions(options);
@@ -151,6 +155,7 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ENGINE_LOGE(kTag, "SDL does not start: %s", SDL_GetError());
+        showStartFailure(options, app.title, app.title + " cannot start: " + SDL_GetError());
         return 1;
     }
     fitDefaultWindow(options);
@@ -165,10 +170,14 @@ int runDesktop(const AppDescription& app, ShellOptions& options) {
     backEnds.lock = std::move(lock);
     if (openWindow(app, options, store, backEnds)) {
         ShellSkeleton skeleton(std::move(backEnds));
-        if (skeleton.launch(app)) status = runFrames(skeleton, options);
+        if (skeleton.launch(app))
+            status = runFrames(skeleton, options);
+        else
+            showStartFailure(options, app.title, app.title + " did not start: the game could not be set up.");
         const int lost = skeleton.tearDown();
         if (status == 0) status = lost;
     } else {
+        showStartFailure(options, app.title, app.title + " cannot open its window: " + SDL_GetError());
         // The store closes before the lock goes with backEnds: no second copy meets it open.
         if (store.valid()) store.get().reset();
         dropPrefetchedImages();
