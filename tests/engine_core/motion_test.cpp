@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/event.h"
 #include "engine/layer.h"
 #include "engine/motion.h"
 #include "engine/scroll_view.h"
@@ -49,12 +48,7 @@ TEST_F(MotionTest, CrossFadeShowsTheNewSceneThroughTheOldAndHoldsInputToTheEnd) 
     run.step(1);
     RefPtr<Scene> to = sceneOfRed(20);
     int taps = 0;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*) {
-        ++taps;
-        return true;
-    };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, to.get());
+    countTouchesOn(to.get(), taps);
     director()->replaceScene(TransitionCrossFade::create(0.2f, to.get()));
 
     // Frame k of 12: the old scene whole, the new one over it at k/12, never a colour between.
