@@ -15,7 +15,7 @@ test('reduced motion: a short cross-fade to the map, taps held only while it run
       await waitForGame(game, 60);
       const start = await game.frames();
       await game.tap(160, 300);  // the home page: a touch opens the map
-      if (reducedMotion === 'reduce') await game.screenshot('reduced_motion_cross_fade.png');
+      if (reducedMotion === 'reduce') await game.screenshot('reduced_motion_map.png');
       await game.waitFrames(14);
       const mark = game.lines.length;
       await game.tap(spot1.x, spot1.y);
