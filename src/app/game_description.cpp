@@ -5,6 +5,7 @@
 
 #include "app/app_delegate.h"
 #include "app/autoplay_driver.h"
+#include "app/motion_option.h"
 #include "app/start_router.h"
 #include "scenes/asset_stages.h"
 
@@ -22,6 +23,7 @@ engine::AppDescription gameDescription() {
     app.assetStages = assetStages();
     app.options = autoplayOptions();
     for (engine::AppOption& option : start::options(request)) app.options.push_back(std::move(option));
+    app.options.push_back(reducedMotionOption(request));
     app.checkStart = [request](std::string& why) { return start::checkStart(*request, why); };
     return app;
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Request {
     std::string progress;             // Progress: the code or link to bring in, "" for the scene alone
     bool bringWithoutAsking = false;  // Progress: "--yes", bring the code in at once and stop
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();  // of a "--yes" run
+    std::optional<bool> reducedMotion;  // "--reduced-motion": the choice to save at launch, if given
 };
 
 /// Takes the start for `option`, unless another option took it already (then false, with why in `error`).

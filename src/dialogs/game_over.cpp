@@ -12,6 +12,7 @@
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
@@ -100,11 +101,12 @@ void GameOver::addStar(engine::Node* row, int i, bool earned) {
     full->setOpacity(0);
     std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(t)};
     if (earned) steps.push_back(engine::CallFuncN::create([this, i](engine::Node* n) { playStarMusic(n, i); }));
-    steps.push_back(engine::EaseQuinticOut::create(engine::FadeIn::create(0.3f)));
+    steps.push_back(engine::lessMotion(engine::EaseQuinticOut::create(engine::FadeIn::create(0.3f))));
     full->runAction(engine::Sequence::create(steps));
 
-    glow->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(t), engine::FadeIn::create(0.3f), engine::FadeOut::create(0.3f)}));
+    glow->runAction(
+        engine::Sequence::create({engine::DelayTime::create(t), engine::lessMotion(engine::FadeIn::create(0.3f)),
+                                  engine::lessMotion(engine::FadeOut::create(0.3f))}));
 
     if (!earned) {
         full->setVisible(false);
@@ -136,12 +138,13 @@ void GameOver::addGem(engine::Node* row) {
 
     gem->runAction(engine::Sequence::create(
         {engine::DelayTime::create(d), engine::CallFuncN::create([this](engine::Node* n) { playStarMusic(n, 3); }),
-         engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
-    gemText->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(d), engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f))}));
-    gemGlow->runAction(engine::Sequence::create({engine::DelayTime::create(d),
-                                                 engine::EaseQuinticOut::create(engine::FadeIn::create(0.8f)),
-                                                 engine::EaseQuinticOut::create(engine::FadeOut::create(0.8f))}));
+         engine::lessMotion(engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f)))}));
+    gemText->runAction(
+        engine::Sequence::create({engine::DelayTime::create(d),
+                                  engine::lessMotion(engine::EaseQuinticOut::create(engine::FadeIn::create(1.0f)))}));
+    gemGlow->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(d), engine::lessMotion(engine::EaseQuinticOut::create(engine::FadeIn::create(0.8f))),
+         engine::lessMotion(engine::EaseQuinticOut::create(engine::FadeOut::create(0.8f)))}));
 }
 
 void GameOver::addButtons(float w, float h) {

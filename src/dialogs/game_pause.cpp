@@ -7,6 +7,7 @@
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/sprite.h"
 #include "scenes/node_tags.h"
 
@@ -66,9 +67,9 @@ void GamePause::onFadeIn() {
     for (engine::Node* child : getChildren()) {
         child->setOpacity(0);
         if (child->getTag() == kDimmerTag) {
-            child->runAction(engine::FadeTo::create(0.35f, 160));
+            child->runAction(engine::lessMotion(engine::FadeTo::create(0.35f, 160)));
         } else {
-            child->runAction(engine::FadeIn::create(0.7f));
+            child->runAction(engine::lessMotion(engine::FadeIn::create(0.7f)));
         }
     }
 }

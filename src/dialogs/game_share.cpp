@@ -14,6 +14,7 @@
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/sprite.h"
 #include "scenes/node_tags.h"
 
@@ -138,12 +139,12 @@ void GameShare::onFadeIn() {
     if (engine::Node* panel = getChildByTag(kPanelTag)) {
         for (engine::Node* child : panel->getChildren()) {
             child->setOpacity(0);
-            child->runAction(engine::FadeIn::create(0.7f));
+            child->runAction(engine::lessMotion(engine::FadeIn::create(0.7f)));
         }
     }
     if (engine::Node* dimmer = getChildByTag(kDimmerTag)) {
         dimmer->setOpacity(0);
-        dimmer->runAction(engine::FadeTo::create(0.35f, 128));
+        dimmer->runAction(engine::lessMotion(engine::FadeTo::create(0.35f, 128)));
     }
 }
 

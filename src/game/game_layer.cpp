@@ -10,6 +10,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -414,14 +415,15 @@ void GameLayer::offerDone() {
 
     doneMenu_->setVisible(true);
     doneMenu_->stopAllActions();
-    doneMenu_->runAction(engine::FadeIn::create(0.3f));
+    doneMenu_->runAction(engine::lessMotion(engine::FadeIn::create(0.3f)));
     UserData::getInstance()->playEffect("sfx_game_done.mp3");
 
     if (origin_->spot() == 1) {
         doneGlow_->setVisible(true);
         doneGlow_->setBlendFunc(engine::BlendFunc::ADDITIVE);
-        doneGlow_->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+        if (!engine::reducedMotion())
+            doneGlow_->runAction(engine::RepeatForever::create(
+                engine::Sequence::create({engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
         if (hintLabel_) {
             hintLabel_->setTextColor(kHintDoneColour);
             hintLabel_->setString(kSpot1Done);
@@ -465,8 +467,9 @@ void GameLayer::ShowDotAction(engine::Sprite* star) {
     if (engine::Node* lit = star->getChildByTag(kLitTag)) {
         lit->stopAllActions();
         lit->setOpacity(piece_look::kLitOpacity);
-        lit->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, piece_look::kLitDotScale)}));
+        lit->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.1f),
+                                      engine::lessMotion(engine::ScaleTo::create(0.2f, piece_look::kLitDotScale))}));
     }
     if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
         glow->stopAllActions();
@@ -479,8 +482,9 @@ void GameLayer::ShowDotAction(engine::Sprite* star) {
 void GameLayer::HideDotAction(engine::Sprite* star) {
     if (engine::Node* lit = star->getChildByTag(kLitTag)) {
         lit->stopAllActions();
-        lit->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 1.0f), engine::FadeOut::create(0.1f)}));
+        lit->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f),
+                                                 engine::lessMotion(engine::ScaleTo::create(0.2f, 1.0f)),
+                                                 engine::FadeOut::create(0.1f)}));
     }
     if (engine::Node* glow = star->getChildByTag(kGlowTag)) {
         glow->stopAllActions();
@@ -545,8 +549,8 @@ void GameLayer::gameWin() {
     origin_->won(end);
 
     playLayer_->runAction(engine::Spawn::create({
-        engine::RotateTo::create(1.0f, 180.0f),
-        engine::ScaleTo::create(1.0f, 0.0f),
+        engine::lessMotion(engine::RotateTo::create(1.0f, 180.0f)),
+        engine::lessMotion(engine::ScaleTo::create(1.0f, 0.0f)),
         engine::Sequence::create({engine::DelayTime::create(0.6f), engine::CallFunc::create([this] { gameOver(); })}),
     }));
 }

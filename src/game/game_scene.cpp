@@ -14,6 +14,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
@@ -132,6 +133,8 @@ void GameScene::gameShare() {
 void GameScene::tipPlayer() {
     if (tipHighlighted_) return;
     tipHighlighted_ = true;
+    // Less motion: the highlighted image alone, at the wiggle's and the pulse's end state.
+    const bool still = engine::reducedMotion();
 
     engine::Node* menu = getChildByTag(kButtonMenuTag);
     auto* button = menu ? dynamic_cast<engine::MenuItemImage*>(menu->getChildByTag(kAnswerButtonTag)) : nullptr;
@@ -145,10 +148,11 @@ void GameScene::tipPlayer() {
             engine::DelayTime::create(30.0f),
         }));
         wiggle->setTag(kWiggleActionTag);
-        button->runAction(wiggle);
+        if (!still) button->runAction(wiggle);
     }
 
-    if (engine::Node* glow = getChildByTag(kAnswerGlowTag)) {
+    engine::Node* glow = still ? nullptr : getChildByTag(kAnswerGlowTag);
+    if (glow) {
         engine::Action* pulse = engine::RepeatForever::create(engine::Sequence::create({
             engine::Spawn::create({engine::FadeIn::create(0.2f), engine::ScaleTo::create(0.2f, 1.5f)}),
             engine::Spawn::create({engine::ScaleTo::create(0.2f, 1.0f), engine::FadeOut::create(0.2f)}),

@@ -12,6 +12,7 @@
 #include "engine/file_arrival.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -125,8 +126,10 @@ void HomePage::loadResource(float /*dt*/) {
 void HomePage::loadingComplete() {
     firstInit = true;
     loadingLabel_->setString("TOUCH SKY");
-    loadingLabel_->runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::FadeOut::create(2.0f), engine::FadeIn::create(3.0f)})));
+    // Less motion: the line stands still.
+    if (!engine::reducedMotion())
+        loadingLabel_->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeOut::create(2.0f), engine::FadeIn::create(3.0f)})));
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(false);

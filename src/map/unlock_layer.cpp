@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/motion.h"
 #include "engine/sprite.h"
 #include "scenes/node_tags.h"
 
@@ -109,11 +110,12 @@ void UnlockLayer::comfirmUnlock() {
 
 void UnlockLayer::onFadeIn() {
     for (engine::Node* child : getChildren()) child->setOpacity(0);
-    if (engine::Node* overlay = getChildByTag(kDimmerTag)) overlay->runAction(engine::FadeTo::create(0.35f, 128));
+    if (engine::Node* overlay = getChildByTag(kDimmerTag))
+        overlay->runAction(engine::lessMotion(engine::FadeTo::create(0.35f, 128)));
     if (engine::Node* panel = getChildByTag(kPanelTag)) {
         for (engine::Node* child : panel->getChildren()) {
             child->setOpacity(0);
-            child->runAction(engine::FadeTo::create(0.35f, 255));
+            child->runAction(engine::lessMotion(engine::FadeTo::create(0.35f, 255)));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/graphics.h"
+#include "engine/motion.h"
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
@@ -58,6 +59,8 @@ void SkyNode::genOneParticles(Block* block) {
 
 void SkyNode::updateParticles(float) {
     const float h = winSize().height;
+    // Less motion: the particles twinkle where they are (the same draws either way).
+    const bool still = engine::reducedMotion();
     for (Block* block : particles_) {
         float a = block->getOpacity() / 255.0f;
         a += engine::randomUnit() * 0.05f - 0.0235f;
@@ -65,6 +68,7 @@ void SkyNode::updateParticles(float) {
         if (a < block->getMinOpacity()) a = block->getMinOpacity();
         block->setOpacity(static_cast<uint8_t>(a * 255));
         block->setScale(block->getDepth() * (0.5f + 0.5f * a));
+        if (still) continue;
 
         float y = block->getPositionY() - 0.05f * block->getDepth();
         if (y < -10) y = h + 10;
@@ -86,12 +90,18 @@ void SkyNode::genBigStar() {
     addChild(star, 0);
 
     const float target = 0.6f + 0.3f * engine::randomUnit();
+    // Less motion: the star is there at once, stays, and fades out without shrinking.
+    engine::FiniteTimeAction* away =
+        engine::reducedMotion()
+            ? static_cast<engine::FiniteTimeAction*>(
+                  engine::Sequence::create({engine::DelayTime::create(1.0f), engine::FadeOut::create(0.5f)}))
+            : engine::Spawn::create({engine::FadeOut::create(0.5f), engine::ScaleTo::create(0.5f, 0.0f)});
     star->runAction(engine::Sequence::create({
         engine::Spawn::create({
-            engine::EaseElasticOut::create(engine::FadeIn::create(1.0f), 1.0f),
-            engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, target), 0.5f),
+            engine::lessMotion(engine::EaseElasticOut::create(engine::FadeIn::create(1.0f), 1.0f)),
+            engine::lessMotion(engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, target), 0.5f)),
         }),
-        engine::Spawn::create({engine::FadeOut::create(0.5f), engine::ScaleTo::create(0.5f, 0.0f)}),
+        away,
         engine::CallFuncN::create([this](engine::Node* node) { cleanBigStar(node); }),
     }));
     bigStars_.push_back(star);
@@ -110,6 +120,7 @@ void SkyNode::cleanBigStar(engine::Node* node) {
 }
 
 void SkyNode::moveParticles(float d) {
+    if (engine::reducedMotion()) return;  // no parallax either
     const float h = winSize().height;
     for (Block* block : particles_) {
         float y = block->getPositionY() + d * (0.05f * block->getDepth());

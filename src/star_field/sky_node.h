@@ -23,7 +23,7 @@ public:
     void genBigStar();
     /// Removes a big star whose animation has ended.
     void cleanBigStar(engine::Node* node);
-    /// Shifts the field vertically by `d` (design units, scaled by depth) with wrap.
+    /// Shifts the field vertically by `d` (design units, scaled by depth) with wrap; not with less motion.
     void moveParticles(float d);
 
     /// The particles in creation order (children of the field).

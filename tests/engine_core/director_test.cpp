@@ -62,12 +62,7 @@ TEST_F(DirectorTest, FadeTransitionShowsTheNewSceneAfterHalfAndEndsAfterOneSecon
     to->runAction(RepeatForever::create(
         Sequence::create({DelayTime::create(1.0f / 60), CallFunc::create([&] { ++toActionFrames; })})));
     int taps = 0;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*) {
-        ++taps;
-        return true;
-    };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, to.get());
+    countTouchesOn(to.get(), taps);
 
     director()->replaceScene(TransitionFade::create(1.0f, to.get()));
     EXPECT_TRUE(director()->isInTransition());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/event.h"
 #include "engine/graphics.h"
 #include "engine/scene.h"
 #include "headless_runner.h"
@@ -29,6 +30,16 @@ protected:
             for (int q = 0; q < call.count; ++q) reds.push_back(call.colors[static_cast<size_t>(q) * 16]);
         }
         return reds;
+    }
+
+    /// Counts in `count` the touches that begin on a listener of `target`'s.
+    static void countTouchesOn(engine::Node* target, int& count) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [&count](engine::Touch*) {
+            ++count;
+            return true;
+        };
+        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
     }
 
     /// Runs one frame and returns the reds it drew.

@@ -245,6 +245,14 @@ private:
     float period_ = 0.3f;
 };
 
+/// Its action's end state on the first step: no time passes (duration 0).
+class AtOnce : public ActionEase {
+public:
+    static AtOnce* create(ActionInterval* action);
+    float ease(float) const override { return 1.0f; }
+    Action* clone() const override;
+};
+
 // --- instant actions -----------------------------------------------------------
 
 class CallFunc : public ActionInstant {

@@ -47,6 +47,10 @@ public:
     /// `color` at `opacity`; a null texture gives a solid rectangle.
     void addRect(Texture2D* texture, const BlendFunc& blend, const Mat4& transform, const Size& size,
                  const Color3B& color, uint8_t opacity);
+    /// Scales the opacity of the quads queued from now on (1: as given); a
+    /// transition draws a scene partly seen through so. Custom commands keep theirs.
+    void setOpacityScale(float scale) { opacityScale_ = scale; }
+    float getOpacityScale() const { return opacityScale_; }
     /// Queues a custom command (kept by pointer: it must live until render()).
     void addCustomCommand(CustomCommand* command);
 
@@ -67,6 +71,7 @@ private:
     Impl* impl_;
     Mat4 modelView_, projection_;
     RenderStats lastStats_;
+    float opacityScale_ = 1.0f;
 };
 
 }  // namespace engine

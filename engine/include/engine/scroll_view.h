@@ -7,7 +7,8 @@
 // keeps it moving and slows it down when inertia is on. scrollToBottom
 // animates the container to y = 0 with deceleration. Every change of the
 // container's position calls the event callback. Content shorter than the
-// view stays pinned at the top.
+// view stays pinned at the top. For a player who asks for less motion
+// (engine/motion.h) both jump: no inertia, and scrollToBottom arrives at once.
 #pragma once
 
 #include <functional>

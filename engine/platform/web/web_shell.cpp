@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/motion.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/view.h"
@@ -26,6 +27,7 @@
 #include "page_background.h"
 #include "page_files.h"
 #include "page_history.h"
+#include "page_motion.h"
 #include "page_notice.h"
 #include "render/gles/gles_graphics_device.h"
 #include "shell_options.h"
@@ -287,6 +289,7 @@ bool makeBackEnds(ShellBackEnds& backEnds) {
 void launch() {
     Shell& s = shell();
     seedRandom(static_cast<long>(std::time(nullptr)));
+    if (pageAsksLessMotion()) setReducedMotion(true);
     layOut();
     ShellBackEnds backEnds;
     if (!makeBackEnds(backEnds)) return;

@@ -14,7 +14,8 @@
 //   and Web Share APIs (web_clipboard.h); one game per browser: a Web Lock
 //   named after the data folder, a second tab says the game is open
 //   elsewhere and starts once the first one closes; the game's own options
-//   from the page's address (page_address.h); files that arrive while the
+//   from the page's address (page_address.h); the browser's reduced-motion
+//   setting (page_motion.h); files that arrive while the
 //   game runs (page_files.h); notices in words (page_notice.h), and in the
 //   game's place a "closed" screen once it has ended.
 // Lacks: screenshots, exit statuses (a game that ends shows a notice), a

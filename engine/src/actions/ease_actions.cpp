@@ -62,4 +62,17 @@ float EaseElasticOut::ease(float t) const {
 
 Action* EaseElasticOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), period_); }
 
+AtOnce* AtOnce::create(ActionInterval* action) {
+    auto* e = new AtOnce();
+    if (!e->initWithAction(action)) {
+        delete e;
+        return nullptr;
+    }
+    e->duration_ = 0;
+    e->autorelease();
+    return e;
+}
+
+Action* AtOnce::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
+
 }  // namespace engine

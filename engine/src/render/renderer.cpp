@@ -2,6 +2,8 @@
 // blend are drawn with one call straight from one vertex array.
 #include "engine/renderer.h"
 
+#include <algorithm>
+
 #include "engine/ref.h"
 #include "engine/texture.h"
 
@@ -49,6 +51,19 @@ void Renderer::addQuad(Texture2D* texture, const BlendFunc& blend, const QuadVer
     c.firstVertex = q.vertices.size();
     q.commands.push_back(std::move(c));
     q.vertices.insert(q.vertices.end(), vertices, vertices + 4);
+    if (opacityScale_ >= 1.0f) return;
+    const float f = std::clamp(opacityScale_, 0.0f, 1.0f);
+    auto scaled = [f](uint8_t v) { return static_cast<uint8_t>(v * f + 0.5f); };
+    // A blend that takes the source as it is fades by its colour too.
+    const bool colourToo = blend.src == BlendFactor::One;
+    for (auto it = q.vertices.end() - 4; it != q.vertices.end(); ++it) {
+        it->a = scaled(it->a);
+        if (colourToo) {
+            it->r = scaled(it->r);
+            it->g = scaled(it->g);
+            it->b = scaled(it->b);
+        }
+    }
 }
 
 void Renderer::addCustomCommand(CustomCommand* command) {

@@ -90,4 +90,24 @@ void TransitionFade::visit(Renderer& renderer, const Mat4& parentTransform, uint
     renderer.addQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, quad);
 }
 
+TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
+    auto* t = new TransitionCrossFade();
+    if (t->initWithDuration(duration, scene, Color3B::BLACK)) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+
+void TransitionCrossFade::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    const double seen = duration_ > 0 ? std::clamp(elapsed_ / duration_, 0.0, 1.0) : 1.0;
+    if (out_) out_->visit(renderer, parentTransform, parentFlags);
+    if (!in_) return;
+    const float before = renderer.getOpacityScale();
+    renderer.setOpacityScale(static_cast<float>(seen));
+    in_->visit(renderer, parentTransform, parentFlags);
+    renderer.setOpacityScale(before);
+}
+
 }  // namespace engine

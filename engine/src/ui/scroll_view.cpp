@@ -7,6 +7,7 @@
 
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/motion.h"
 
 namespace engine {
 
@@ -92,11 +93,11 @@ void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     velocity_ = 0;
     autoFrom_ = container_->getPositionY();
     autoTo_ = std::max(0.0f, minY());
-    autoTime_ = seconds;
+    autoTime_ = reducedMotion() ? 0.0f : seconds;
     autoElapsed_ = 0;
     autoAttenuated_ = attenuated;
     autoScrolling_ = true;
-    if (seconds <= 0) update(0);
+    if (autoTime_ <= 0) update(0);
 }
 
 void ScrollView::update(float dt) {
@@ -162,7 +163,7 @@ void ScrollView::onEnter() {
             if (dragSinceUpdate_ != 0)
                 velocity_ = dragSinceUpdate_ / static_cast<float>(Director::getInstance()->getAnimationInterval());
             dragSinceUpdate_ = 0;
-            if (!inertia_ || std::fabs(velocity_) < kStopSpeed) velocity_ = 0;
+            if (!inertia_ || reducedMotion() || std::fabs(velocity_) < kStopSpeed) velocity_ = 0;
         };
         listener_->onTouchEnded = release;
         listener_->onTouchCancelled = release;
