@@ -86,7 +86,8 @@ bool takeDaily(const std::string& value, std::string& error) {
 bool takeEditor(const std::string&, std::string& error) { return claim(SkyRequest::Kind::Editor, "--editor", error); }
 
 engine::AppOption option(std::string name, engine::AppOption::Value value, std::string valueName, std::string help,
-                         bool (*take)(const std::string&, std::string&), std::string shortcut = "") {
+                         bool (*take)(const std::string&, std::string&), std::string refusedWords,
+                         std::string shortcut = "") {
     engine::AppOption o;
     o.name = std::move(name);
     o.value = value;
@@ -101,6 +102,7 @@ engine::AppOption option(std::string name, engine::AppOption::Value value, std::
     };
     // A link may open any of them; an installed page offers the named ones as shortcuts.
     o.fromPageAddress = true;
+    o.refusedWords = std::move(refusedWords);
     o.shortcut = std::move(shortcut);
     return o;
 }
@@ -110,11 +112,12 @@ engine::AppOption option(std::string name, engine::AppOption::Value value, std::
 std::vector<engine::AppOption> skyOptions() {
     using Value = engine::AppOption::Value;
     return {
-        option("--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
+        option("--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky,
+               "This sky link is damaged. Ask for the link again."),
         option("--daily", Value::Optional, "DATE",
                "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
-               "Sky of the day"),
-        option("--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor, "Sky editor"),
+               "There is no sky for that day.", "Sky of the day"),
+        option("--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor, "", "Sky editor"),
     };
 }
 

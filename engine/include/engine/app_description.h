@@ -43,6 +43,9 @@ struct AppOption {
     /// launch hook reads it (shared by the description's copies). False with
     /// `error` refuses it as a bad option. Null for an option that sets nothing.
     std::function<bool(const std::string& value, std::string& error)> take;
+    /// What a page tells the player when a link's value for it is refused
+    /// (take's error goes to the console); "" for the page's general words.
+    std::string refusedWords;
 };
 
 /// Shipped files that a shell may deliver after the game has started (a page

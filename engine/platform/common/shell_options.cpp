@@ -197,11 +197,18 @@ bool parseShellOptions(const std::vector<std::string>& args, const AppDescriptio
             error = "unknown option " + args[i];
             return false;
         }
-        if (!takeValue(*row, args, i, eq != std::string::npos, value, error)) return false;
+        if (!takeValue(*row, args, i, eq != std::string::npos, value, error)) {
+            options.refusedOption = row->name;
+            return false;
+        }
         given.emplace_back(row, std::move(value));
     }
-    for (const auto& [row, value] : given)
-        if (!row->apply(options, value, error)) return false;
+    for (const auto& [row, value] : given) {
+        if (!row->apply(options, value, error)) {
+            options.refusedOption = row->name;
+            return false;
+        }
+    }
     return checkCombination(options, error);
 }
 

@@ -38,6 +38,8 @@ struct ShellOptions {
     /// The game's drivers asked for, with their values; made once the game
     /// has launched (they may read its state).
     std::vector<std::pair<DriverFactory, std::string>> pendingDrivers;
+    /// After a refusal: the option whose value was refused ("--sky"); "" for any other mistake.
+    std::string refusedOption;
 };
 
 /// Parses `args` (the program's name left out) with the options of the

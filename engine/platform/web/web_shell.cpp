@@ -18,6 +18,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/running_page.h"
 #include "engine/settings.h"
 #include "engine/view.h"
 #include "frame_plan.h"
@@ -44,7 +45,8 @@ const char* kCanvas = "#canvas";
 struct Shell {
     AppDescription app;
     ShellOptions options;            // the game's options from the page's address
-    std::string refused;             // why the address's options were left out, for the player
+    std::string refused;             // why the address's options were left out, for the console
+    std::string refusedWords;        // the same for the player
     StagedArrival* files = nullptr;  // the page's stages; null: every file there
     std::unique_ptr<ShellSkeleton> skeleton;
     std::unique_ptr<FramePlan> plan;
@@ -303,8 +305,7 @@ void launch() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     // A page opened in a background tab, or on a phone held sideways, starts in the background.
     watchBackground(onBackground);
-    if (!s.refused.empty())
-        showNotice("This page's address was left out: " + s.refused + ".", NoticeButton::Close, "Play");
+    if (!s.refusedWords.empty()) showNotice(s.refusedWords, NoticeButton::Close, "Play");
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }
 
@@ -317,7 +318,8 @@ void runWebShell(const AppDescription& app) {
     if (const int level = js_query_log_level()) setLogLevel(static_cast<LogPriority>(level));
     Shell& s = shell();
     s.app = app;
-    s.options = readPageAddress(app, s.refused);
+    s.options = readPageAddress(app, s.refused, s.refusedWords);
+    setRunningPageAddress(pageAddressWithoutFragment());
     if (!s.refused.empty()) ENGINE_LOGE(kTag, "the page's address is left out: %s", s.refused.c_str());
     s.files = installPageFiles(webAudioFilesArrived);
     js_set_title(app.title.c_str());

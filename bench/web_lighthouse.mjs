@@ -1,0 +1,40 @@
+// Lighthouse (pinned in tests/web) on the page as the game's server serves
+// it, with its mobile preset (a phone's screen, 4x slower CPU, the slow
+// mobile network, simulated): the four scores, the Largest Contentful Paint
+// and Total Blocking Time (figures, not a test).
+//   node --no-experimental-fetch bench/web_lighthouse.mjs [PAGE_DIR]
+import { createRequire } from 'node:module';
+
+import { pageDir, servePage } from '../tests/web/browser/game_page.mjs';
+
+const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
+const { default: lighthouse } = await import(require.resolve('lighthouse'));
+const chromeLauncher = await import(require.resolve('chrome-launcher'));
+
+const server = await servePage(process.argv[2] ?? pageDir);
+const chrome = await chromeLauncher.launch({
+  chromePath: '/usr/bin/chromium',
+  chromeFlags: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run'],
+});
+try {
+  const started = Date.now();
+  const { lhr } = await lighthouse(server.url, { port: chrome.port, output: 'json', logLevel: 'error' });
+  for (const [id, category] of Object.entries(lhr.categories))
+    console.log(`${category.title.padEnd(16)} ${category.score === null ? 'no score' : Math.round(category.score * 100)}`);
+  for (const id of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'max-potential-fid',
+                    'bootup-time', 'interactive']) {
+    const audit = lhr.audits[id];
+    if (audit) console.log(`${audit.title.padEnd(32)} ${audit.displayValue ?? ''} ${audit.errorMessage ?? ''}`);
+  }
+  for (const category of Object.values(lhr.categories))
+    for (const ref of category.auditRefs) {
+      const audit = lhr.audits[ref.id];
+      if (ref.weight > 0 && audit.score !== null && audit.score < 1)
+        console.log(`  ${category.title}: ${audit.id} ${audit.score}`);
+    }
+  if (lhr.runtimeError) console.log(`runtime error: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
+  console.log(`(${((Date.now() - started) / 1000).toFixed(0)} s)`);
+} finally {
+  await chrome.kill();
+  await server.close();
+}
