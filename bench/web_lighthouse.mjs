@@ -2,23 +2,21 @@
 // it, with its mobile preset (a phone's screen, 4x slower CPU, the slow
 // mobile network, simulated): the four scores, the Largest Contentful Paint
 // and Total Blocking Time (figures, not a test).
-//   node --no-experimental-fetch bench/web_lighthouse.mjs [PAGE_DIR]
+//   node bench/web_lighthouse.mjs [PAGE_DIR]   (Lighthouse needs node's fetch)
 import { createRequire } from 'node:module';
 
-import { pageDir, servePage } from '../tests/web/browser/game_page.mjs';
+import { launchBrowser, pageDir, servePage } from '../tests/web/browser/game_page.mjs';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const { default: lighthouse } = await import(require.resolve('lighthouse'));
-const chromeLauncher = await import(require.resolve('chrome-launcher'));
 
 const server = await servePage(process.argv[2] ?? pageDir);
-const chrome = await chromeLauncher.launch({
-  chromePath: '/usr/bin/chromium',
-  chromeFlags: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run'],
-});
+// Debian's Chromium as the browser tests start it, open to Lighthouse on a port.
+const port = 9222 + Math.floor(Math.random() * 1000);
+const chrome = await launchBrowser([`--remote-debugging-port=${port}`]);
 try {
   const started = Date.now();
-  const { lhr } = await lighthouse(server.url, { port: chrome.port, output: 'json', logLevel: 'error' });
+  const { lhr } = await lighthouse(server.url, { port, output: 'json', logLevel: 'error' });
   for (const [id, category] of Object.entries(lhr.categories))
     console.log(`${category.title.padEnd(16)} ${category.score === null ? 'no score' : Math.round(category.score * 100)}`);
   for (const id of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'max-potential-fid',
@@ -35,6 +33,6 @@ try {
   if (lhr.runtimeError) console.log(`runtime error: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
   console.log(`(${((Date.now() - started) / 1000).toFixed(0)} s)`);
 } finally {
-  await chrome.kill();
+  await chrome.close();
   await server.close();
 }
