@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/screen_awake.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
 #include "game/game_layer.h"
@@ -97,6 +98,16 @@ void GameScene::initGameLayer() {
     layer->setTag(kGameLayerTag);
     layer->setParentScene(this);
     addChild(layer, 0);
+}
+
+void GameScene::onEnter() {
+    engine::LayerColor::onEnter();
+    engine::keepScreenOn(true);
+}
+
+void GameScene::onExit() {
+    engine::LayerColor::onExit();
+    engine::keepScreenOn(false);
 }
 
 void GameScene::gamePause() {

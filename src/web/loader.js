@@ -287,7 +287,8 @@
       for (const [index, sayIt] of [...silent]) if (heldFor(index)) sayIt();
     },
     onFirstFrame() {
-      $('loading').hidden = true;
+      // Beneath the game from now on, not gone: a browser counts the title as the page's largest paint.
+      $('loading').classList.add('behind');
     },
   };
   window.addEventListener('error', stopped);

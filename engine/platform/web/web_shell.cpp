@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/running_page.h"
+#include "engine/screen_awake.h"
 #include "engine/settings.h"
 #include "engine/view.h"
 #include "frame_plan.h"
@@ -32,6 +33,7 @@
 #include "shell_options.h"
 #include "shell_skeleton.h"
 #include "staged_arrival.h"
+#include "wake_lock.h"
 #include "web_audio.h"
 #include "web_clipboard.h"
 #include "web_input.h"
@@ -201,6 +203,7 @@ void end() {
     Shell& s = shell();
     emscripten_cancel_main_loop();
     removeInput();
+    keepScreenOn(false);
     s.plan.reset();
     s.options.drivers.clear();
     s.view = nullptr;
@@ -301,6 +304,7 @@ void launch() {
     s.plan->startDrivers();
 
     installInput(&s.ratio);
+    installWakeLock();
     keepBackEntry();
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     // A page opened in a background tab, or on a phone held sideways, starts in the background.

@@ -16,7 +16,10 @@
 //   elsewhere and starts once the first one closes; the game's own options
 //   from the page's address (page_address.h); files that arrive while the
 //   game runs (page_files.h); notices in words (page_notice.h), and in the
-//   game's place a "closed" screen once it has ended.
+//   game's place a "closed" screen once it has ended; the page's address
+//   without its fragment as the running page's (engine/running_page.h); the
+//   screen kept on while the game asks, through the Screen Wake Lock
+//   (wake_lock.h).
 // Lacks: screenshots, exit statuses (a game that ends shows a notice), a
 //   data directory that outlives the visit (only the settings do).
 //

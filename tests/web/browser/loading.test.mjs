@@ -40,7 +40,8 @@ test('a cold load on a slow phone network: a bar of bytes, then the first frame 
     releaseCode();
 
     await waitForGame(game, 1);
-    assert.equal(await page.isHidden('#loading'), true);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).zIndex), '-1',
+                 'the bar beneath the game');
     assert.ok(beforeFirstFrame > 0 && beforeFirstFrame < 400 * 1024,
               `${(beforeFirstFrame / 1024).toFixed(0)} KB before the first frame`);
     const stages = await page.evaluate(() => Module.stages.map(stage => stage.there));
