@@ -30,6 +30,15 @@ try {
       if (ref.weight > 0 && audit.score !== null && audit.score < 1)
         console.log(`  ${category.title}: ${audit.id} ${audit.score}`);
     }
+  const observed = lhr.audits.metrics?.details?.items?.[0] ?? {};
+  console.log(`observed: first contentful paint ${observed.observedFirstContentfulPaint} ms, largest ` +
+              `${observed.observedLargestContentfulPaint} ms`);
+  const element = lhr.audits['largest-contentful-paint-element']?.details?.items?.[0]?.items?.[0]?.node;
+  if (element) console.log(`largest contentful paint: ${element.snippet}`);
+  for (const task of lhr.audits['long-tasks']?.details?.items ?? [])
+    console.log(`long task at ${task.startTime.toFixed(0)} ms: ${task.duration.toFixed(0)} ms (${task.url})`);
+  for (const item of lhr.audits['mainthread-work-breakdown']?.details?.items ?? [])
+    console.log(`main thread: ${item.groupLabel} ${item.duration.toFixed(0)} ms`);
   if (lhr.runtimeError) console.log(`runtime error: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
   console.log(`(${((Date.now() - started) / 1000).toFixed(0)} s)`);
 } finally {

@@ -289,6 +289,10 @@ bool makeBackEnds(ShellBackEnds& backEnds) {
     return true;
 }
 
+// The start in tasks of their own (the back ends, the game's launch): on a
+// slow phone each takes a long moment, and the page answers in between.
+void launchGame(void*);
+
 void launch() {
     Shell& s = shell();
     seedRandom(static_cast<long>(std::time(nullptr)));
@@ -297,6 +301,11 @@ void launch() {
     if (!makeBackEnds(backEnds)) return;
     s.skeleton = std::make_unique<ShellSkeleton>(std::move(backEnds));
     s.view = &s.skeleton->view();
+    emscripten_async_call(launchGame, nullptr, 0);
+}
+
+void launchGame(void*) {
+    Shell& s = shell();
     layOut();
     if (!s.skeleton->launch(s.app)) return;
     layOut();  // the design size is fixed now
@@ -336,7 +345,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void engine_web_lock_granted() {
     engine::web::hideNotice();
-    engine::web::whenUpright(engine::web::launch);
+    // After the code's own start, in a task of its own.
+    emscripten_async_call([](void*) { engine::web::whenUpright(engine::web::launch); }, nullptr, 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {
