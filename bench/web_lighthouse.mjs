@@ -1,18 +1,20 @@
 // Lighthouse (pinned in tests/web) on the page as the game's server serves
 // it, with its mobile preset (a phone's screen, 4x slower CPU, the slow
 // mobile network, simulated): the four scores, the Largest Contentful Paint
-// and Total Blocking Time (figures, not a test).
-//   node bench/web_lighthouse.mjs [PAGE_DIR]   (Lighthouse needs node's fetch)
+// and Total Blocking Time, the long tasks (figures; with --json also a last
+// line of JSON, which the browser test `lighthouse` reads).
+//   node bench/web_lighthouse.mjs [--json] [PAGE_DIR]   (Lighthouse needs node's fetch)
 import { createRequire } from 'node:module';
 
-import { launchBrowser, pageDir, servePage } from '../tests/web/browser/game_page.mjs';
+import { freePort, launchBrowser, pageDir, servePage } from '../tests/web/browser/game_page.mjs';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const { default: lighthouse } = await import(require.resolve('lighthouse'));
 
-const server = await servePage(process.argv[2] ?? pageDir);
+const args = process.argv.slice(2);
+const server = await servePage(args.filter(a => a !== '--json')[0] ?? pageDir);
 // Debian's Chromium as the browser tests start it, open to Lighthouse on a port.
-const port = 9222 + Math.floor(Math.random() * 1000);
+const port = await freePort();
 const chrome = await launchBrowser([`--remote-debugging-port=${port}`]);
 try {
   const started = Date.now();
@@ -41,6 +43,12 @@ try {
     console.log(`main thread: ${item.groupLabel} ${item.duration.toFixed(0)} ms`);
   if (lhr.runtimeError) console.log(`runtime error: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
   console.log(`(${((Date.now() - started) / 1000).toFixed(0)} s)`);
+  if (args.includes('--json')) {
+    const scores = Object.fromEntries(Object.entries(lhr.categories)
+      .map(([id, category]) => [id, category.score === null ? null : Math.round(category.score * 100)]));
+    console.log(JSON.stringify({ scores, lcpElement: element?.snippet ?? '', tbtMs: lhr.audits['total-blocking-time'].numericValue,
+                                 runtimeError: lhr.runtimeError?.code ?? '' }));
+  }
 } finally {
   await chrome.close();
   await server.close();

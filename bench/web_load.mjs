@@ -9,6 +9,7 @@
 //   - level 1 built, level 1 playable: the level's scene made, and its fade
 //     over, the fades counted at 60 frames a second (SwiftShader draws the
 //     phone's 1170 x 2532 pixels slower than a phone's GPU would)
+//   - held: how long a screen waited under the overlay for its files
 // The page is served by the game's server (scripts/serve_web.py) and, with
 // --static, as a plain static host would (python3 -m http.server: no
 // negotiated encodings).
@@ -41,6 +42,15 @@ async function load(browser, url) {
       if (/GameLayer::initLevelLayer/.test(text)) marks.built ??= performance.now();
       debug(...line);
     };
+    marks.held = 0;
+    document.addEventListener('DOMContentLoaded', () => {
+      const hold = document.getElementById('hold');
+      let since = 0;
+      new MutationObserver(() => {
+        if (!hold.hidden) since = performance.now();
+        else if (since) marks.held += performance.now() - since;
+      }).observe(hold, { attributes: true, attributeFilter: ['hidden'] });
+    });
     addEventListener('touchstart', () => {
       if (marks.accepted && !marks.tapFrame) marks.tapFrame = window.Module.frames;
     }, true);
@@ -63,12 +73,13 @@ async function load(browser, url) {
   const got = await page.evaluate(() => {
     const timeOf = frame => (frameTimes.find(([f]) => f >= frame) || [0, NaN])[1];
     const fadeWall = timeOf(marks.tapFrame + 60) - timeOf(marks.tapFrame);
-    return { first: Module.firstFrameMs, accepted: marks.accepted, built: marks.built, fadeWall };
+    return { first: Module.firstFrameMs, accepted: marks.accepted, built: marks.built, fadeWall, held: marks.held };
   });
   await context.close();
   // The map's fade as it would run at 60 frames a second.
   const built = got.built - Math.max(0, got.fadeWall - fadeMs);
-  return { first: got.first, before: bytesAtFirst / 1024, accepted: got.accepted, built, playable: built + fadeMs };
+  return { first: got.first, before: bytesAtFirst / 1024, accepted: got.accepted, built, playable: built + fadeMs,
+           held: got.held };
 }
 
 const server = plain ? await serveStatic(dir) : await servePage(dir);
@@ -86,6 +97,7 @@ try {
   show('first tap accepted', 'accepted');
   show('level 1 built', 'built');
   show('level 1 playable', 'playable');
+  show('held under the overlay', 'held');
 } finally {
   await browser.close();
   await server.close();

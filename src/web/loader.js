@@ -283,7 +283,10 @@
       }).catch(stopped);
     }],
     instantiateWasm(imports, done) {
-      wasm.then(async module => done(await WebAssembly.instantiate(module, imports), module)).catch(stopped);
+      // The code's start (its runtime, then main) in a task after the instantiation's.
+      wasm.then(module => WebAssembly.instantiate(module, imports).then(instance => new Promise(resume => {
+        setTimeout(() => resume(done(instance, module)), 0);
+      }))).catch(stopped);
       return {};
     },
     locateFile: path => new URL(path, location.href).href,

@@ -45,16 +45,21 @@ export async function servePage(dir = pageDir, { port = 0 } = {}) {
   return { url, port: Number(new URL(url).port), close, said: () => said };
 }
 
-/// `dir` served as a plain static host does (python3 -m http.server: no
-/// negotiated encodings, a .gz copy sent as a file of its own), on a free
-/// port of 127.0.0.1: { url, close }.
-export async function serveStatic(folder = pageDir) {
-  const port = await new Promise(resolve => {
+/// A port of 127.0.0.1 that nothing listens on now.
+export function freePort() {
+  return new Promise(resolve => {
     const probe = createServer().listen(0, '127.0.0.1', () => {
       const free = probe.address().port;
       probe.close(() => resolve(free));
     });
   });
+}
+
+/// `dir` served as a plain static host does (python3 -m http.server: no
+/// negotiated encodings, a .gz copy sent as a file of its own), on a free
+/// port of 127.0.0.1: { url, close }.
+export async function serveStatic(folder = pageDir) {
+  const port = await freePort();
   const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)],
                        { stdio: 'ignore' });
   process.once('exit', () => server.kill());
