@@ -46,7 +46,9 @@ try {
   if (args.includes('--json')) {
     const scores = Object.fromEntries(Object.entries(lhr.categories)
       .map(([id, category]) => [id, category.score === null ? null : Math.round(category.score * 100)]));
-    console.log(JSON.stringify({ scores, lcpElement: element?.snippet ?? '', tbtMs: lhr.audits['total-blocking-time'].numericValue,
+    console.log(JSON.stringify({ scores, observedFcpMs: observed.observedFirstContentfulPaint,
+                                 observedLcpMs: observed.observedLargestContentfulPaint,
+                                 tbtMs: lhr.audits['total-blocking-time'].numericValue,
                                  runtimeError: lhr.runtimeError?.code ?? '' }));
   }
 } finally {
