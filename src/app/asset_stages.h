@@ -17,7 +17,7 @@ inline constexpr const char* kFirstScreen = "first screen";
 /// The level map and its unlock dialog (with the game's background): the home page takes touches once it is there.
 inline constexpr const char* kMap = "map";
 /// A level's play screen, its pause and answer dialogs and its sounds.
-inline constexpr const char* kLevelOne = "level play";
+inline constexpr const char* kLevelPlay = "level play";
 /// The rest of the home page's one-time preload (the result screen, the
 /// answer dialog's panel, the sound effects).
 inline constexpr const char* kHomePreload = "home preload";

@@ -185,7 +185,7 @@ void LevelMap::goToGameScene(int level) {
         }
         return;
     }
-    fadeToScene([] { return GameScene::createScene(); }, asset_stage::kLevelOne);
+    fadeToScene([] { return GameScene::createScene(); }, asset_stage::kLevelPlay);
 }
 
 void LevelMap::scrollEvent(engine::ScrollView* /*sender*/, engine::ScrollView::EventType /*type*/) {

@@ -37,7 +37,8 @@
   // frame later), so that a page audit finds that paint ahead of them.
   let negotiated = true;
   const painted = () => new Promise(done => {
-    const type = ['largest-contentful-paint', 'paint'].find(t => (PerformanceObserver.supportedEntryTypes || []).includes(t));
+    const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    const type = ['largest-contentful-paint', 'paint'].find(t => types.includes(t));
     if (!type) return requestAnimationFrame(() => setTimeout(done, 0));
     new PerformanceObserver((list, observer) => { observer.disconnect(); done(); }).observe({ type, buffered: true });
   });
@@ -211,7 +212,11 @@
     const [use, copy] = response.body.tee();
     const headers = { 'Content-Type': response.headers.get('Content-Type') };
     cache.then(c => c && c.put(address(item), new Response(copy, { headers })))
-      .then(c => { kept.add(item.url); noteKept(); }, () => {});
+      .then(put => {
+        if (put === null) return;  // no cache after all
+        kept.add(item.url);
+        noteKept();
+      }, () => {});  // not kept: a later visit fetches it again
     return new Response(use, { headers });
   }
 

@@ -106,6 +106,18 @@ def compressed(data, brotli, zopfli=None):
     return [(ext, packed) for ext, packed in copies if len(packed) < min(len(data) * 0.98, len(data) - 64)]
 
 
+def compact_script(js):
+    """The loader as the page carries it: without its comments, indentation
+    and blank lines (every byte of index.html comes before the first frame).
+    Its comments are whole lines, or follow code after two spaces and "// "."""
+    lines = []
+    for line in js.splitlines():
+        line = re.sub(r"\s{2,}// .*$", "", line).strip()
+        if line and not line.startswith("//"):
+            lines.append(line)
+    return "\n".join(lines)
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -196,7 +208,7 @@ def main():
     page_json = json.dumps(config, separators=(",", ":")).replace("</", "<\\/")
     for key, value in (("@TITLE@", escape(facts["title"])), ("@THEME@", THEME), ("@FAVICON@", favicon),
                        ("@TOUCH_ICON@", icons[0][0]), ("@PAGE@", page_json),
-                       ("@LOADER@", read(os.path.join(HERE, "loader.js")).decode().rstrip("\n"))):
+                       ("@LOADER@", compact_script(read(os.path.join(HERE, "loader.js")).decode()))):
         html = html.replace(key, value)
     page.add("index.html", html.encode())
 

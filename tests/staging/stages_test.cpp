@@ -150,7 +150,7 @@ TEST_F(StagedPlay, EachScreenAsksForNoFileStillComingTheWayAPlayerReachesIt) {
     EXPECT_TRUE(delivery.isHolding());
     EXPECT_FALSE(fading());
     EXPECT_EQ(shown<LevelMap>(), map);
-    arrive(asset_stage::kLevelOne);
+    arrive(asset_stage::kLevelPlay);
     step(1);
     EXPECT_FALSE(delivery.isHolding());
     EXPECT_TRUE(fading());
