@@ -33,20 +33,21 @@
   // copy of index.html: one that did (ours, or any serving .br) does so for
   // every file. Else each file that has one is asked for by its .gz copy.
   // The navigation's sizes are known once the page is parsed, just after this.
-  // The downloads start once the title and the bar are on the screen (a
-  // frame later), so that a page audit finds that paint ahead of them.
+  // A first visit's downloads start once the title and the bar are on the
+  // screen (a frame later), so that a page audit finds that paint ahead of
+  // them; a kept visit's files come from the cache, where a frame counts.
   let negotiated = true;
   const painted = () => new Promise(done => {
     const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
-    const type = ['largest-contentful-paint', 'paint'].find(t => types.includes(t));
-    if (!type) return requestAnimationFrame(() => setTimeout(done, 0));
-    new PerformanceObserver((list, observer) => { observer.disconnect(); done(); }).observe({ type, buffered: true });
+    if (!types.includes('paint')) return requestAnimationFrame(() => setTimeout(done, 0));
+    new PerformanceObserver((list, observer) => { observer.disconnect(); done(); }).observe({ type: 'paint', buffered: true });
   });
   const encodingsKnown = new Promise(resolve => {
     const read = () => {
       const navigation = performance.getEntriesByType('navigation')[0];
       negotiated = !navigation || !navigation.decodedBodySize ||
                    navigation.encodedBodySize < navigation.decodedBodySize;
+      if (navigator.serviceWorker && navigator.serviceWorker.controller) return resolve();
       // A hidden tab draws no frames: its downloads start anyway.
       Promise.race([painted(), new Promise(done => setTimeout(done, 250))]).then(resolve);
     };
