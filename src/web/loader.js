@@ -2,8 +2,8 @@
 // after `page`, the build's list of what the page is made of.
 //
 // Before the game's code runs it fetches the code and the first stage of
-// files together, showing the bytes fetched; the first stage is written into
-// the game's file system before main. Then it fetches the later stages one
+// files, showing the bytes fetched; the first stage is written into the
+// game's file system as it arrives, and the game launches once it is there. Then it fetches the later stages one
 // after the other, in the order the game needs them, writes each into the
 // file system and tells the shell (Module.onStageArrived). While the shell
 // holds a screen for files still coming (Module.onHold), the page shows
@@ -280,14 +280,7 @@
     frames: 0,
     // What the shell reads at start; `there` turns true as each stage arrives.
     stages: page.stages.map(stage => ({ name: stage.name, files: stage.files.map(f => f[0]), there: false })),
-    preRun: [() => {
-      Module.addRunDependency('first stage');
-      fsReady();
-      firstStage.then(data => {
-        writeStage(page.stages[0], data);
-        Module.removeRunDependency('first stage');
-      }).catch(stopped);
-    }],
+    preRun: [fsReady],
     instantiateWasm(imports, done) {
       // The code's start (its runtime, then main) in a task after the instantiation's.
       wasm.then(module => WebAssembly.instantiate(module, imports).then(instance => new Promise(resume => {
@@ -313,7 +306,15 @@
 
   // All three at once: the code compiles while it arrives.
   const wasm = download(page.code.wasm, response => WebAssembly.compileStreaming(response), 'application/wasm');
-  const firstStage = bytes(page.stages[0]);
+  // The first stage once the code is nearly in: the code starts (and makes
+  // its GL context) while the first screen's files arrive, which the shell
+  // waits for before the game launches.
+  const firstStage = nearly(page.code.wasm)[0].then(() => bytes(page.stages[0]));
+  firstStage.then(async data => {
+    await fsIsReady;
+    writeStage(page.stages[0], data);
+    if (Module.onStageArrived) Module.onStageArrived(0);
+  }).catch(stopped);
   const code = bytes(page.code.js).then(js => {
     const script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));

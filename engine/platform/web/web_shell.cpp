@@ -301,7 +301,7 @@ void launch() {
     if (!makeBackEnds(backEnds)) return;
     s.skeleton = std::make_unique<ShellSkeleton>(std::move(backEnds));
     s.view = &s.skeleton->view();
-    emscripten_async_call(launchGame, nullptr, 0);
+    whenFirstStageThere([] { emscripten_async_call(launchGame, nullptr, 0); });
 }
 
 void launchGame(void*) {

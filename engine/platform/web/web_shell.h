@@ -26,10 +26,11 @@
 // What the page provides, on the global Module, before the game's code runs:
 //   Module.canvas        the canvas
 //   Module.stages        the files in stages, in their order: [{name, files:
-//                        [full paths], there}], the first one written into
-//                        the file system before main; the page then calls
+//                        [full paths], there}]; the page calls
 //                        Module.onStageArrived(index), which the shell sets,
-//                        as each later one is written in
+//                        as each one is written into the file system after
+//                        main (one there before is marked there); the game
+//                        launches once the first one is there
 //   Module.onHold(stage) optional: a change waits for `stage` (show what is
 //                        left over the game); "" when it no longer waits
 //   Module.onFirstFrame  optional: called once the first frame is drawn

@@ -20,10 +20,10 @@ test('a cold load on a slow phone network: a bar of bytes, then the first frame 
     page.on('console', message => {
       if (/first frame drawn/.test(message.text())) beforeFirstFrame = bytes;
     });
-    // The code is held back a moment, so that the bar is seen (and pictured) before it runs.
+    // The code's script is held back a moment, so that the bar is seen (and pictured) before it runs.
     let releaseCode;
     const codeHeld = new Promise(resolve => { releaseCode = resolve; });
-    await page.route(/\.wasm$/, async route => {
+    await page.route(/\/nolva\.[0-9a-f]{12}\.js$/, async route => {
       await codeHeld;
       await route.continue();
     });
