@@ -104,7 +104,8 @@ bool takeEditor(Request& request, const std::string&, std::string& error) {
 using TakeFn = bool (*)(Request& request, const std::string& value, std::string& error);
 
 engine::AppOption option(const std::shared_ptr<Request>& request, std::string name, engine::AppOption::Value value,
-                         std::string valueName, std::string help, TakeFn take, std::string shortcut = "") {
+                         std::string valueName, std::string help, TakeFn take, std::string refusedWords,
+                         std::string shortcut = "") {
     engine::AppOption o;
     o.name = std::move(name);
     o.value = value;
@@ -119,6 +120,7 @@ engine::AppOption option(const std::shared_ptr<Request>& request, std::string na
     };
     // A link may open any of them; an installed page offers the named ones as shortcuts.
     o.fromPageAddress = true;
+    o.refusedWords = std::move(refusedWords);
     o.shortcut = std::move(shortcut);
     return o;
 }
@@ -128,11 +130,12 @@ engine::AppOption option(const std::shared_ptr<Request>& request, std::string na
 std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) {
     using Value = engine::AppOption::Value;
     std::vector<engine::AppOption> all = {
-        option(request, "--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky),
+        option(request, "--sky", Value::Required, "CODE", "starts in the sky of a code (a page: #sky=CODE)", takeSky,
+               "This sky link is damaged. Ask for the link again."),
         option(request, "--daily", Value::Optional, "DATE",
                "starts in the sky of a day, YYYY-MM-DD, today without one (a page: #daily)", takeDaily,
-               "Sky of the day"),
-        option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor,
+               "There is no sky for that day.", "Sky of the day"),
+        option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor, "",
                "Sky editor"),
     };
     for (engine::AppOption& o : progressOptions(request)) all.push_back(std::move(o));

@@ -1,6 +1,7 @@
 #include "bridge/share_text.h"
 
 #include "bridge/build_settings.h"
+#include "engine/running_page.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ std::string pageAddress(std::string_view page, std::string_view code) {
     return std::string(page) + "#sky=" + std::string(code);
 }
 
+// A page knows its own address; elsewhere a sky's link starts from the build's page, if it names one.
+std::string_view skyPage() {
+    const std::string& running = engine::runningPageAddress();
+    return running.empty() ? std::string_view(webPage()) : std::string_view(running);
+}
+
 }  // namespace
 
 std::string resultShareText() { return withLink(kResultText); }
@@ -22,11 +29,11 @@ std::string resultShareText() { return withLink(kResultText); }
 std::string helpShareText() { return withLink(kHelpText); }
 
 std::string skyAddress(std::string_view code) {
-    const std::string_view page = webPage();
+    const std::string_view page = skyPage();
     return page.empty() ? "" : pageAddress(page, code);
 }
 
-std::string skyShareText(std::string_view code) { return skyShareText(code, webPage(), webLink()); }
+std::string skyShareText(std::string_view code) { return skyShareText(code, skyPage(), webLink()); }
 
 std::string skyShareText(std::string_view code, std::string_view page, std::string_view link) {
     const std::string text(kResultText);

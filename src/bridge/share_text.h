@@ -11,10 +11,10 @@
 std::string resultShareText();
 /// The answer dialog's help request, a space and the game's web link.
 std::string helpShareText();
-/// The address that opens sky `code` in the browser: the build's page, "#sky=" and the code; "" when the build names
-/// no page.
+/// The address that opens sky `code` in the browser: the running page's address (in a page) or else the build's,
+/// "#sky=" and the code; "" when there is neither.
 std::string skyAddress(std::string_view code);
-/// The result screen's share text for sky `code` with the build's page and web link.
+/// The result screen's share text for sky `code` with the page skyAddress starts from and the build's web link.
 std::string skyShareText(std::string_view code);
 /// The rule: the result screen's text, a space, then `page` + "#sky=" + the code; with no page, the game's web
 /// link `link`, a space and the code.

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/motion.h"
+#include "engine/screen_awake.h"
 #include "engine/sprite.h"
 #include "scenes/node_tags.h"
 
@@ -74,6 +75,11 @@ void GamePause::onFadeIn() {
     }
 }
 
+void GamePause::onEnter() {
+    engine::Layer::onEnter();
+    engine::keepScreenOn(false);
+}
+
 void GamePause::onFadeOut() {
     for (engine::Node* child : getChildren()) child->runAction(engine::FadeOut::create(0.5f));
 }
@@ -82,6 +88,7 @@ void GamePause::onResume() {
     if (closing_ || !getParent()) return;
     UserData::getInstance()->playBtnEffect();
     closing_ = true;
+    engine::keepScreenOn(true);  // the level goes on
     runAction(engine::Sequence::create({engine::CallFunc::create([this] { onFadeOut(); }),
                                         engine::DelayTime::create(1.0f), engine::RemoveSelf::create()}));
 }

@@ -17,6 +17,8 @@ public:
     static GamePause* create();
     ~GamePause() override = default;
     bool init() override;
+    /// The screen may dim while the level is paused (resumed: kept on again).
+    void onEnter() override;
     /// The game scene that Quit reports to (not owned).
     void setParentScene(PlayScreen* scene) { parentScene_ = scene; }
 

@@ -16,6 +16,7 @@
 #include "engine/menu.h"
 #include "engine/motion.h"
 #include "engine/scene.h"
+#include "engine/screen_awake.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
 #include "game/game_layer.h"
@@ -98,6 +99,16 @@ void GameScene::initGameLayer() {
     layer->setTag(kGameLayerTag);
     layer->setParentScene(this);
     addChild(layer, 0);
+}
+
+void GameScene::onEnter() {
+    engine::LayerColor::onEnter();
+    engine::keepScreenOn(true);
+}
+
+void GameScene::onExit() {
+    engine::LayerColor::onExit();
+    engine::keepScreenOn(false);
 }
 
 void GameScene::gamePause() {

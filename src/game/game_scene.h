@@ -27,6 +27,9 @@ public:
     /// The game scene layer of a play from `origin`, or null.
     static GameScene* create(std::shared_ptr<PlayOrigin> origin);
     bool init() override;
+    /// While the level runs the screen is kept on (a page's wake lock).
+    void onEnter() override;
+    void onExit() override;
 
     /// Creates the play field (tag 1000) and adds it.
     void initGameLayer();

@@ -1,6 +1,8 @@
 #include "home/home_page.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "bridge/analytics.h"
 #include "bridge/build_settings.h"
@@ -11,9 +13,12 @@
 #include "engine/event.h"
 #include "engine/file_arrival.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/motion.h"
+#include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "engine/transition.h"
@@ -44,10 +49,43 @@ void startOutsideServices() {
     analytics::setAccount(analytics::getDeviceId());
 }
 
+// Preload item `i`: the textures, then the effects; false past the last.
+bool preloadItem(size_t i) {
+    if (i < std::size(kPreloadTextures)) {
+        engine::Director::getInstance()->getTextureCache()->addImage(kPreloadTextures[i]);
+        return true;
+    }
+    i -= std::size(kPreloadTextures);
+    if (i >= std::size(kPreloadEffects)) return false;
+    engine::AudioEngine::getInstance()->preloadEffect(kPreloadEffects[i]);
+    return true;
+}
+
+// Where every file is there, the preload runs at once. A page fetches its
+// files while the player goes on: once they arrive, each is decoded in a
+// frame of its own, so that no frame of the map or a level runs long.
 void preload() {
-    auto* textures = engine::Director::getInstance()->getTextureCache();
-    for (const char* file : kPreloadTextures) textures->addImage(file);
-    for (const char* file : kPreloadEffects) engine::AudioEngine::getInstance()->preloadEffect(file);
+    auto atOnce = std::make_shared<bool>(true);
+    engine::FileArrival::getInstance()->whenThere(asset_stage::kHomePreload, nullptr, [atOnce] {
+        if (*atOnce) {
+            for (size_t i = 0; preloadItem(i); ++i) {}
+            return;
+        }
+        // The timer's owner, in no scene: the player may leave any screen meanwhile.
+        static engine::Node* const loader = [] {
+            engine::Node* node = engine::Node::create();
+            node->retain();
+            return node;
+        }();
+        auto next = std::make_shared<size_t>(0);
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [next](float) {
+                if (!preloadItem((*next)++))
+                    engine::Director::getInstance()->getScheduler()->unschedule("preload", loader);
+            },
+            loader, 0, false, false, "preload");
+    });
+    *atOnce = false;
 }
 
 }  // namespace
@@ -97,10 +135,10 @@ bool HomePage::init() {
         loadingComplete();
     } else {
         initSDKs();
-        // A page may still be fetching the preload's files: it waits for them past its 0.5 s.
+        // A page may still be fetching the map's files, where a touch leads: it waits for them past its 0.5 s.
         scheduleOnce(
             [this](float dt) {
-                engine::FileArrival::getInstance()->whenThere(asset_stage::kHomePreload, this,
+                engine::FileArrival::getInstance()->whenThere(asset_stage::kMap, this,
                                                               [this, dt] { loadResource(dt); });
             },
             0.5f, "HomePage::loadResource");
@@ -124,6 +162,7 @@ void HomePage::loadResource(float /*dt*/) {
 }
 
 void HomePage::loadingComplete() {
+    ENGINE_LOGD("main", "HomePage::loadingComplete");
     firstInit = true;
     loadingLabel_->setString("TOUCH SKY");
     // Less motion: the line stands still.

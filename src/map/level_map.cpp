@@ -184,7 +184,7 @@ void LevelMap::goToGameScene(int level) {
         }
         return;
     }
-    fadeToScene(scenes::openLevel, asset_stage::kLevels);
+    fadeToScene(scenes::openLevel, asset_stage::kLevelPlay);
 }
 
 void LevelMap::scrollEvent(engine::ScrollView* /*sender*/, engine::ScrollView::EventType /*type*/) {

@@ -2,20 +2,23 @@
 // after `page`, the build's list of what the page is made of.
 //
 // Before the game's code runs it fetches the code and the first stage of
-// files together, showing the bytes fetched; the first stage is written into
-// the game's file system before main. Then it fetches the later stages one
+// files, showing the bytes fetched; the first stage is written into the
+// game's file system as it arrives, and the game launches once it is there. Then it fetches the later stages one
 // after the other, in the order the game needs them, writes each into the
 // file system and tells the shell (Module.onStageArrived). While the shell
 // holds a screen for files still coming (Module.onHold), the page shows
-// what is left over the running game. Any download that fails or stalls
-// shows what went wrong and a button to try again; nothing is given up.
-// Once everything is there, a service worker keeps the whole game for the
-// next visits, also offline.
+// what is left over the running game. A download that fails or stalls
+// shows what went wrong and a button to try again, at once before the first
+// frame, else once a screen waits for it; nothing is given up.
+// A server that does not choose the compressed copies itself is asked for
+// the .gz copies by name, which the page decompresses. Every file is kept
+// as it arrives, and a service worker registered once the first screen's
+// files are in serves them on the next visits, also offline.
 'use strict';
 (function () {
   const $ = id => document.getElementById(id);
   const kb = n => Math.max(0, Math.ceil(n / 1024)) + ' KB';
-  const stallMs = 20000;  // no byte for this long: the download has stalled
+  const stallMs = 8000;   // no byte for this long: the download has stalled
   let holding = '';       // the stage a screen waits for, shown over the game
 
   console.info(`${page.title} ${page.version} (build ${page.build})`);
@@ -32,14 +35,47 @@
     return;
   }
 
+  // --- where the files come from ----------------------------------------------
+  // The page's own navigation tells whether the server chose a compressed
+  // copy of index.html: one that did (ours, or any serving .br) does so for
+  // every file. Else each file that has one is asked for by its .gz copy.
+  // The navigation's sizes are known once the page is parsed, just after this.
+  // A first visit's downloads start once the title and the bar are on the
+  // screen (a frame later), so that a page audit finds that paint ahead of
+  // them; a kept visit's files come from the cache, where a frame counts.
+  let negotiated = true;
+  const painted = () => new Promise(done => {
+    const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (!types.includes('paint')) return requestAnimationFrame(() => setTimeout(done, 0));
+    new PerformanceObserver((list, observer) => { observer.disconnect(); done(); }).observe({ type: 'paint', buffered: true });
+  });
+  const encodingsKnown = new Promise(resolve => {
+    const read = () => {
+      const navigation = performance.getEntriesByType('navigation')[0];
+      negotiated = !navigation || !navigation.decodedBodySize ||
+                   navigation.encodedBodySize < navigation.decodedBodySize;
+      if (navigator.serviceWorker && navigator.serviceWorker.controller) return resolve();
+      // A hidden tab draws no frames: its downloads start anyway.
+      Promise.race([painted(), new Promise(done => setTimeout(done, 250))]).then(resolve);
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', read, { once: true });
+    else read();
+  });
+  const byGzipName = item => !negotiated && item.gz > 0 && typeof DecompressionStream === 'function';
+  // Files kept for the next visits: this version's cache, where there is one.
+  const caching = !!(window.caches && window.isSecureContext && page.cache);
+  const cache = caching ? caches.open(page.cache).catch(() => null) : Promise.resolve(null);
+  const address = item => new URL(item.url, location.href).href;
+  const kept = new Set();  // urls kept by this visit or an earlier one
+
   // --- what arrived, in bytes on the wire --------------------------------------
-  // A file's bytes arrive decoded: its share of the bytes on the wire is
-  // counted, those the server said (Content-Length) or else the build's.
-  const received = new Map();  // url -> bytes so far
+  // A file's share of the bytes on the wire is counted, those the server said
+  // (Content-Length) or else the build's.
+  const received = new Map();  // url -> the share of the file in, 0 to 1
   const wire = new Map();      // url -> bytes on the wire
   const firstFrameFiles = [page.code.js, page.code.wasm, page.stages[0]];
-  const wireOf = item => wire.get(item.url) || item.wire;
-  const wireReceived = item => wireOf(item) * Math.min((received.get(item.url) || 0) / item.bytes, 1);
+  const wireOf = item => wire.get(item.url) || (byGzipName(item) ? item.gz : item.wire);
+  const wireReceived = item => wireOf(item) * Math.min(received.get(item.url) || 0, 1);
   const sum = (items, f) => items.reduce((total, item) => total + f(item), 0);
 
   // Each file's "nearly in": the next download starts when the one before has
@@ -68,6 +104,7 @@
 
   // --- failures: one message, one button, every failed download retried ----
   let retryWaiters = [];
+  const silent = new Map();  // a later stage's failed download, said once a screen waits for it: stage -> say()
   function showMessage(text, onButton) {
     const box = $('message');
     box.querySelector('p').textContent = text;
@@ -77,8 +114,21 @@
     box.hidden = false;
   }
   function failed(item, reason) {
-    console.error(`${item.url} could not be downloaded: ${reason}`);
     const early = firstFrameFiles.includes(item) && !Module.firstFrameMs;
+    const stage = page.stages.indexOf(item);
+    if (!early && stage > 0 && !heldFor(stage)) {
+      // Nothing waits for it yet: tried again when the network is back, said once a screen needs it.
+      console.warn(`${item.url} could not be downloaded (${reason}): tried again when it is needed`);
+      return new Promise(resume => {
+        const again = () => { silent.delete(stage); removeEventListener('online', again); resume(); };
+        addEventListener('online', again);
+        silent.set(stage, () => { removeEventListener('online', again); silent.delete(stage); say(item, reason, early).then(resume); });
+      });
+    }
+    return say(item, reason, early);
+  }
+  function say(item, reason, early) {
+    console.error(`${item.url} could not be downloaded: ${reason}`);
     $('loading').hidden = true;  // the message alone, not over the bar
     showMessage(early ? `${page.title} could not be downloaded (${reason}). Check the connection and try again.`
                       : `Part of ${page.title} could not be downloaded (${reason}). Check the connection and try again.`,
@@ -92,10 +142,10 @@
     return new Promise(resume => retryWaiters.push(resume));
   }
 
-  // The body of `response` as a stream that counts what arrives and fails
-  // when it stalls or ends at another length than the build's.
-  function counted(item, response, abort) {
-    const reader = response.body.getReader();
+  // The body `reader` reads as a stream that counts what arrives (`first`,
+  // already read, included) and fails when it stalls or ends at another
+  // length than `expected`.
+  function counted(item, reader, abort, expected, first) {
     let count = 0, timer = 0;
     const stalled = () => abort.abort(new Error('stalled'));
     return new ReadableStream({
@@ -103,7 +153,8 @@
       async pull(controller) {
         let chunk;
         try {
-          chunk = await reader.read();
+          chunk = first || await reader.read();
+          first = null;
         } catch (e) {
           clearTimeout(timer);
           controller.error(abort.signal.aborted ? new Error('the download stalled') : e);
@@ -111,12 +162,12 @@
         }
         clearTimeout(timer);
         if (chunk.done) {
-          if (count !== item.bytes) controller.error(new Error(`${count} bytes arrived, not ${item.bytes}`));
+          if (count !== expected) controller.error(new Error(`${count} bytes arrived, not ${expected}`));
           else controller.close();
           return;
         }
         count += chunk.value.byteLength;
-        received.set(item.url, count);
+        received.set(item.url, count / expected);
         noteArrival(item);
         showProgress();
         timer = setTimeout(stalled, stallMs);
@@ -126,31 +177,63 @@
     });
   }
 
-  // A response for `item` whose body is counted; rejects with a reason.
+  // A response for `item` with its file's bytes, counted, and whether it
+  // came from the network; rejects with a reason.
   async function fetchCounted(item, type) {
+    await encodingsKnown;
     const abort = new AbortController();
     const timer = setTimeout(() => abort.abort(), stallMs);  // no answer at all
-    let response;
+    // Under the service worker the file may have been kept by an earlier visit.
+    const keptOne = navigator.serviceWorker && navigator.serviceWorker.controller &&
+                    await cache.then(c => c && c.match(address(item))).catch(() => null);
+    const gzipped = !keptOne && byGzipName(item);
+    let response = keptOne;
     try {
-      response = await fetch(item.url, { signal: abort.signal });
+      response = response || await fetch(gzipped ? item.url + '.gz' : item.url, { signal: abort.signal });
     } catch (e) {
       throw new Error(abort.signal.aborted ? 'the download stalled' : 'no connection');
     } finally {
       clearTimeout(timer);
     }
     if (!response.ok) throw new Error(`the server answered ${response.status}`);
+    if (keptOne) {
+      kept.add(item.url);
+      noteKept();
+    }
     received.set(item.url, 0);
     const length = Number(response.headers.get('Content-Length'));
-    if (length > 0) wire.set(item.url, length);
-    const headers = type ? { 'Content-Type': type } : response.headers;
-    return new Response(counted(item, response, abort), { headers });
+    if (length > 0 && !keptOne) wire.set(item.url, length);
+    const headers = { 'Content-Type': type || response.headers.get('Content-Type') || 'application/octet-stream' };
+    const reader = response.body.getReader();
+    if (!gzipped) return { response: new Response(counted(item, reader, abort, item.bytes), { headers }), keptOne };
+    // The gzip magic bytes gone: the server decoded the copy itself.
+    const first = await reader.read().catch(() => ({ done: true }));
+    const magic = !first.done && first.value.length > 1 && first.value[0] === 0x1f && first.value[1] === 0x8b;
+    let body = counted(item, reader, abort, magic ? item.gz : item.bytes, first.done ? null : first);
+    if (magic) body = body.pipeThrough(new DecompressionStream('gzip'));
+    return { response: new Response(body, { headers }), keptOne };
+  }
+
+  // Keeps a copy of `response` (from the network) for the next visits; the other copy is used.
+  function keep(item, response) {
+    if (!caching) return response;
+    const [use, copy] = response.body.tee();
+    const headers = { 'Content-Type': response.headers.get('Content-Type') };
+    cache.then(c => c && c.put(address(item), new Response(copy, { headers })))
+      .then(put => {
+        if (put === null) return;  // no cache after all
+        kept.add(item.url);
+        noteKept();
+      }, () => {});  // not kept: a later visit fetches it again
+    return new Response(use, { headers });
   }
 
   // Resolves with `use(response)` for `item`, asking the player to retry after each failure.
   async function download(item, use, type) {
     for (;;) {
       try {
-        return await use(await fetchCounted(item, type));
+        const { response, keptOne } = await fetchCounted(item, type);
+        return await use(keptOne ? response : keep(item, response));
       } catch (e) {
         received.set(item.url, 0);
         showProgress();
@@ -172,7 +255,13 @@
     Module.stages[page.stages.indexOf(stage)].there = true;
   }
 
+  // Module.allKept turns true once every file is kept (for the tests).
+  function noteKept() {
+    Module.allKept = firstFrameFiles.concat(page.stages).every(item => kept.has(item.url));
+  }
+
   // --- holding a screen for files still coming -------------------------------
+  const heldFor = stage => holding && page.stages.findIndex(s => s.name === holding) >= stage;
   function showHold() {
     const index = page.stages.findIndex(stage => stage.name === holding);
     const coming = page.stages.slice(0, index + 1).filter((stage, i) => !Module.stages[i].there);
@@ -198,27 +287,25 @@
     frames: 0,
     // What the shell reads at start; `there` turns true as each stage arrives.
     stages: page.stages.map(stage => ({ name: stage.name, files: stage.files.map(f => f[0]), there: false })),
-    preRun: [() => {
-      Module.addRunDependency('first stage');
-      fsReady();
-      firstStage.then(data => {
-        writeStage(page.stages[0], data);
-        Module.removeRunDependency('first stage');
-      }).catch(stopped);
-    }],
+    preRun: [fsReady],
     instantiateWasm(imports, done) {
-      wasm.then(async module => done(await WebAssembly.instantiate(module, imports), module)).catch(stopped);
+      // The code's start (its runtime, then main) in a task after the instantiation's.
+      wasm.then(module => WebAssembly.instantiate(module, imports).then(instance => new Promise(resume => {
+        setTimeout(() => resume(done(instance, module)), 0);
+      }))).catch(stopped);
       return {};
     },
     locateFile: path => new URL(path, location.href).href,
     onHold(stage) {
       holding = stage;
       $('hold').hidden = !stage;
-      if (stage) showHold();
+      if (!stage) return;
+      showHold();
+      for (const [index, sayIt] of [...silent]) if (heldFor(index)) sayIt();
     },
     onFirstFrame() {
-      $('loading').hidden = true;
-      everything.then(whole => whole && keepForNextVisits());
+      // Beneath the game from now on, not gone: a browser counts the title as the page's largest paint.
+      $('loading').classList.add('behind');
     },
   };
   window.addEventListener('error', stopped);
@@ -226,7 +313,15 @@
 
   // All three at once: the code compiles while it arrives.
   const wasm = download(page.code.wasm, response => WebAssembly.compileStreaming(response), 'application/wasm');
-  const firstStage = bytes(page.stages[0]);
+  // The first stage once the code is nearly in: the code starts (and makes
+  // its GL context) while the first screen's files arrive, which the shell
+  // waits for before the game launches.
+  const firstStage = nearly(page.code.wasm)[0].then(() => bytes(page.stages[0]));
+  firstStage.then(async data => {
+    await fsIsReady;
+    writeStage(page.stages[0], data);
+    if (Module.onStageArrived) Module.onStageArrived(0);
+  }).catch(stopped);
   const code = bytes(page.code.js).then(js => {
     const script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));
@@ -251,17 +346,14 @@
     later.push(arrived);
     before = nearly(stage)[0];
   }
-  // False when a stage failed (it has said so): nothing is kept then.
-  const everything = Promise.all([wasm, firstStage, code].concat(later)).then(() => true, () => false);
-
-  // A service worker keeps this version for the next visits (where the page
-  // is a secure context); a newer one is fetched in the background and used
-  // from the visit after.
-  function keepForNextVisits() {
+  // The service worker serves what this visit keeps on the next ones (where
+  // the page is a secure context); a newer version is fetched in the
+  // background and used from the visit after.
+  Promise.all([wasm, firstStage, code]).then(() => {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(
       // Offline the check fails, and the kept version goes on.
       registration => registration.update().catch(() => {}),
       e => console.warn(`the game is not kept for offline play: ${e.message || e}`));
-  }
+  });
 })();

@@ -28,6 +28,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 from html import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,16 +59,18 @@ class Page:
         self.files = {}  # name -> (bytes, [(extension, compressed bytes)])
 
     def add(self, name, data):
-        self.files[name] = (data, compressed(data, self.brotli) if self.compress else [])
+        self.files[name] = (data, compressed(data, self.brotli, shutil.which("zopfli")) if self.compress else [])
         return name
 
     def add_hashed(self, stem, ext, data):
         return self.add(hashed_name(stem, ext, data), data)
 
     def item(self, stem, ext, data):
-        """A file the loader fetches: its name, its size and its smallest size on the wire."""
+        """A file the loader fetches: its name, its size, its smallest size on the wire and its .gz copy's (0: none)."""
         name = self.add_hashed(stem, ext, data)
-        return {"url": name, "bytes": len(data), "wire": min([len(data)] + [len(c) for _, c in self.files[name][1]])}
+        copies = dict(self.files[name][1])
+        return {"url": name, "bytes": len(data), "wire": min([len(data)] + [len(c) for c in copies.values()]),
+                "gz": len(copies.get(".gz", b""))}
 
     def write(self):
         tmp = self.out + ".new"
@@ -84,13 +87,35 @@ class Page:
         os.rename(tmp, self.out)
 
 
-def compressed(data, brotli):
+def gzipped(data, zopfli):
+    """gzip's copy: zopfli's where Debian's zopfli is there (some 5 % smaller, for hosts that serve only .gz)."""
+    if not zopfli:
+        return gzip.compress(data, 9, mtime=0)
+    with tempfile.NamedTemporaryFile() as f:
+        f.write(data)
+        f.flush()
+        return subprocess.run([zopfli, "-c", f.name], stdout=subprocess.PIPE, check=True).stdout
+
+
+def compressed(data, brotli, zopfli=None):
     """The smaller copies worth serving: at least 2 % and 64 bytes below the file."""
-    copies = [(".gz", gzip.compress(data, 9, mtime=0))]
+    copies = [(".gz", gzipped(data, zopfli))]
     if brotli:
         copies.append((".br", subprocess.run([brotli, "-q", "11", "-c"], input=data, stdout=subprocess.PIPE,
                                              check=True).stdout))
     return [(ext, packed) for ext, packed in copies if len(packed) < min(len(data) * 0.98, len(data) - 64)]
+
+
+def compact_script(js):
+    """The loader as the page carries it: without its comments, indentation
+    and blank lines (every byte of index.html comes before the first frame).
+    Its comments are whole lines, or follow code after two spaces and "// "."""
+    lines = []
+    for line in js.splitlines():
+        line = re.sub(r"\s{2,}// .*$", "", line).strip()
+        if line and not line.startswith("//"):
+            lines.append(line)
+    return "\n".join(lines)
 
 
 def read(path):
@@ -108,7 +133,7 @@ def pack_stage(assets, files):
     return bytes(data), index
 
 
-def manifest(facts, icons):
+def manifest(facts, icons, screenshots):
     shortcuts = [{"name": o["shortcut"], "url": "./#" + o["name"]} for o in facts["pageOptions"] if o["shortcut"]]
     return {
         "id": "./",
@@ -127,6 +152,9 @@ def manifest(facts, icons):
                   for name, sizes, purpose in icons],
         "shortcuts": [dict(s, icons=[{"src": icons[0][0], "sizes": icons[0][1], "type": "image/png"}])
                       for s in shortcuts],
+        # For the browser's richer install sheet: portrait phone shots.
+        "screenshots": [{"src": name, "sizes": sizes, "type": "image/png", "form_factor": "narrow",
+                         "label": facts["title"]} for name, sizes in screenshots],
     }
 
 
@@ -137,6 +165,7 @@ def main():
     ap.add_argument("--wasm", required=True)
     ap.add_argument("--assets", required=True)
     ap.add_argument("--icons", required=True, help="the folder of the web icons (packaging/icons/web)")
+    ap.add_argument("--screenshots", help="a folder of portrait phone shots (PNG) for the manifest")
     ap.add_argument("--version", help="the version to show, when not the facts' (a test's second version)")
     ap.add_argument("--out", required=True)
     ap.add_argument("--uncompressed", action="store_true", help="no .gz or .br copies (a test's page)")
@@ -157,27 +186,37 @@ def main():
              for name, sizes, purpose in ICONS]
     favicon = page.add_hashed("favicon-32", ".png", read(os.path.join(args.icons, "favicon-32.png")))
     page.add("favicon.ico", read(os.path.join(args.icons, "favicon.ico")))
-    page.add("manifest.webmanifest", (json.dumps(manifest(facts, icons), indent=2) + "\n").encode())
+    screenshots = []
+    for name in sorted(os.listdir(args.screenshots)) if args.screenshots and os.path.isdir(args.screenshots) else []:
+        if not name.endswith(".png"):
+            continue
+        data = read(os.path.join(args.screenshots, name))
+        width, height = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")  # the PNG's IHDR
+        screenshots.append((page.add_hashed(name[:-4], ".png", data), f"{width}x{height}"))
+    page.add("manifest.webmanifest", (json.dumps(manifest(facts, icons, screenshots), indent=2) + "\n").encode())
 
     hashed = sorted(name for name in page.files if name not in ("favicon.ico", "manifest.webmanifest"))
     build = content_hash("\n".join([version] + hashed).encode() + page.files["manifest.webmanifest"][0] +
                          read(os.path.join(HERE, "index.html")) + read(os.path.join(HERE, "loader.js")) +
                          read(os.path.join(HERE, "sw.js")))
-    config = {"title": facts["title"], "version": version, "build": build, "code": code, "stages": stages}
+    prefix = f"{facts['name']}-"
+    cache = f"{prefix}{version}-{build}"
+    config = {"title": facts["title"], "version": version, "build": build, "cache": cache, "code": code,
+              "stages": stages}
     html = read(os.path.join(HERE, "index.html")).decode()
     # Text for HTML, and JSON that cannot end its script element early.
     page_json = json.dumps(config, separators=(",", ":")).replace("</", "<\\/")
     for key, value in (("@TITLE@", escape(facts["title"])), ("@THEME@", THEME), ("@FAVICON@", favicon),
                        ("@TOUCH_ICON@", icons[0][0]), ("@PAGE@", page_json),
-                       ("@LOADER@", read(os.path.join(HERE, "loader.js")).decode().rstrip("\n"))):
+                       ("@LOADER@", compact_script(read(os.path.join(HERE, "loader.js")).decode()))):
         html = html.replace(key, value)
     page.add("index.html", html.encode())
 
-    prefix = f"{facts['name']}-"
+    loaded = [code["js"]["url"], code["wasm"]["url"]] + [stage["url"] for stage in stages]
     precache = ["./", "manifest.webmanifest", "favicon.ico"] + hashed
     sw = read(os.path.join(HERE, "sw.js")).decode()
-    for key, value in (("@CACHE@", json.dumps(f"{prefix}{version}-{build}")), ("@PREFIX@", json.dumps(prefix)),
-                       ("@FILES@", json.dumps(precache))):
+    for key, value in (("@CACHE@", json.dumps(cache)), ("@PREFIX@", json.dumps(prefix)),
+                       ("@FILES@", json.dumps(precache)), ("@LOADED@", json.dumps(sorted(loaded)))):
         sw = sw.replace(key, value)
     page.add("sw.js", sw.encode())
 

@@ -21,6 +21,7 @@ AppDescription gameWithOptions(Taken& taken) {
     sky.name = "--sky";
     sky.value = AppOption::Value::Required;
     sky.fromPageAddress = true;
+    sky.refusedWords = "This sky link is damaged.";
     sky.take = [&taken](const std::string& value, std::string& error) {
         if (value.size() != 4) {
             error = "the sky code \"" + value + "\" is not four letters";
@@ -45,32 +46,36 @@ AppDescription gameWithOptions(Taken& taken) {
 }
 
 TEST(AddressOptions, OnlyTheOptionsALinkMayAskForAreTaken) {
+    const std::string damaged = "This sky link is damaged.", tooMuch = kLinkAsksTooMuch;
     struct Case {
         std::vector<std::string> items;
         const char* refused;  // "" when taken
         std::vector<std::string> taken;
+        std::string words;  // the player's
     } cases[] = {
-        {{}, "", {}},
-        {{"sky=ABCD", "daily"}, "", {"sky ABCD", "daily "}},
-        {{"daily=2024-05-01"}, "", {"daily 2024-05-01"}},
-        {{"autoplay"}, "a link may not ask for --autoplay", {}},
-        {{"daily", "frames=3"}, "the game has no option --frames", {}},  // a shell's own option
-        {{"seed=4"}, "the game has no option --seed", {}},
-        {{"?%E0%A4%A"}, "its part \"%E0%A4%A\" is not well formed", {}},
-        {{"sky=AB"}, "the sky code \"AB\" is not four letters", {}},
-        {{"sky"}, "--sky", {}},  // a value is needed: the table's own message names the option
+        {{}, "", {}, ""},
+        {{"sky=ABCD", "daily"}, "", {"sky ABCD", "daily "}, ""},
+        {{"daily=2024-05-01"}, "", {"daily 2024-05-01"}, ""},
+        {{"autoplay"}, "a link may not ask for --autoplay", {}, tooMuch},
+        {{"daily", "frames=3"}, "the game has no option --frames", {}, tooMuch},  // a shell's own option
+        {{"seed=4"}, "the game has no option --seed", {}, tooMuch},
+        {{"?%E0%A4%A"}, "its part \"%E0%A4%A\" is not well formed", {}, tooMuch},
+        {{"sky=AB"}, "the sky code \"AB\" is not four letters", {}, damaged},
+        {{"sky"}, "--sky", {}, damaged},  // a value is needed: the table's own message names the option
         // A mistake after a good item: the good one is not taken either.
-        {{"sky=ABCD", "sky"}, "--sky needs a value", {}},
-        {{"sky=ABCD", "daily", "daily=2024-05-01", "sky"}, "--sky needs a value", {}},
+        {{"sky=ABCD", "sky"}, "--sky needs a value", {}, damaged},
+        {{"sky=ABCD", "daily", "daily=2024-05-01", "sky"}, "--sky needs a value", {}, damaged},
+        {{"daily", "sky=AB"}, "is not four letters", {"daily "}, damaged},  // the option refused, not the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items.empty() ? "(none)" : c.items.front());
         Taken taken;
         const AppDescription app = gameWithOptions(taken);
         ShellOptions options;
-        std::string refused = "stale";
-        const bool ok = parseAddressOptions(c.items, app, options, refused);
+        std::string refused = "stale", words = "stale";
+        const bool ok = parseAddressOptions(c.items, app, options, refused, words);
         EXPECT_EQ(ok, std::string(c.refused).empty());
+        EXPECT_EQ(words, c.words);
         if (ok)
             EXPECT_EQ(refused, "");
         else
@@ -88,9 +93,10 @@ TEST(AddressOptions, AStartTheGameCannotMakeIsSaidInItsWordsAndAsksForNothing) {
         return false;
     };
     ShellOptions options;
-    std::string refused;
-    EXPECT_FALSE(parseAddressOptions({"daily"}, app, options, refused));
+    std::string refused, words;
+    EXPECT_FALSE(parseAddressOptions({"daily"}, app, options, refused, words));
     EXPECT_EQ(refused, "There is no puzzle for that day.");
+    EXPECT_EQ(words, "There is no puzzle for that day.");
     EXPECT_FALSE(options.cannotStart) << "the page starts as without the address's options";
 }
 

@@ -1,8 +1,8 @@
 // The game's files in stages, as a page delivers them: every shipped file
 // belongs to a stage, and each screen asks for no file of a stage that has
 // not arrived when it is shown, the way a player reaches it (the home page
-// with its exit warning, its preload, the map with its unlock dialog, a
-// level with its dialogs, the result screen). A screen waits for its files
+// with its exit warning, the map with its unlock dialog, a level with its
+// dialogs, the home page's preload, the result screen). A screen waits for its files
 // with the player's input held, the screen before it going on.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "engine/file_arrival.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/texture.h"
 #include "engine/transition.h"
 #include "game/game_scene.h"
 #include "headless_runner.h"
@@ -73,7 +74,7 @@ private:
 
 TEST(Stages, EveryShippedFileHasAStageAndTheFirstHoldsWhatTheFirstFrameDraws) {
     const std::vector<engine::StageFiles> stages = gameStages();
-    ASSERT_EQ(stages.size(), 5u);
+    ASSERT_EQ(stages.size(), 6u);
     const std::vector<std::string>& first = stages[0].files;
     for (const std::string& file : gameDescription().firstImages)
         EXPECT_NE(std::find(first.begin(), first.end(), file), first.end()) << file;
@@ -129,8 +130,7 @@ TEST_F(StagedPlay, EachScreenAsksForNoFileStillComingTheWayAPlayerReachesIt) {
     run.keyRelease(engine::KEY_BACK);
     EXPECT_EQ(delivery.asked, std::vector<std::string>{});
 
-    // The preload's files and the map's: the preload runs, the touch leads to the map.
-    arrive(asset_stage::kHomePreload);
+    // The map's files alone: the home page takes its touch, which leads to the map.
     arrive(asset_stage::kMap);
     step(30);
     ASSERT_TRUE(HomePage::hasLoaded());
@@ -143,14 +143,14 @@ TEST_F(StagedPlay, EachScreenAsksForNoFileStillComingTheWayAPlayerReachesIt) {
     EXPECT_NE(map->getChildByTag(kUnlockDialogTag), nullptr);
     EXPECT_EQ(delivery.asked, std::vector<std::string>{});
 
-    // A level: held until the levels arrive, the map going on; then its dialogs and the result screen.
+    // A level: held until its play screen's files arrive, the map going on; then its dialogs.
     map->removeChildByTag(kUnlockDialogTag);
     map->goToGameScene(1);
     step(30);
     EXPECT_TRUE(delivery.isHolding());
     EXPECT_FALSE(fading());
     EXPECT_EQ(shown<LevelMap>(), map);
-    arrive(asset_stage::kLevels);
+    arrive(asset_stage::kLevelPlay);
     step(1);
     EXPECT_FALSE(delivery.isHolding());
     EXPECT_TRUE(fading());
@@ -161,7 +161,20 @@ TEST_F(StagedPlay, EachScreenAsksForNoFileStillComingTheWayAPlayerReachesIt) {
     step(60);
     game->gameShare();
     step(60);
+    EXPECT_EQ(delivery.asked, std::vector<std::string>{});
+
+    // The result screen is held for the rest; the home page's preload, once it
+    // is there, takes a frame a file.
     game->gameOver();
+    step(30);
+    EXPECT_TRUE(delivery.isHolding());
+    arrive(asset_stage::kHomePreload);
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    step(1);
+    EXPECT_EQ(textures->getTextureForKey("over_star_on.png"), nullptr);
+    step(40);
+    EXPECT_NE(textures->getTextureForKey("over_star_on.png"), nullptr);
+    arrive(asset_stage::kLevels);
     step(150);
     EXPECT_NE(shown<GameOver>(), nullptr);
     EXPECT_EQ(delivery.asked, std::vector<std::string>{});

@@ -84,6 +84,8 @@ try {
     let game = await GamePage.open(context, server.url, { log: 'info' });
     await waitForGame(game, 10);
     await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    // Every file kept (a page of before this flag kept them all before its worker was ready).
+    await game.page.waitForFunction(() => Module.allKept === true || !('allKept' in Module), null, { timeout: 60_000 });
     await game.page.close();
     const port = server.port;
     await server.close();

@@ -45,6 +45,9 @@ struct AppOption {
     std::function<bool(const std::string& value, std::string& error)> take;
     /// Whether the option's run needs no window (it prints and stops): the shell runs it headless.
     bool windowless = false;
+    /// What a page tells the player when a link's value for it is refused
+    /// (take's error goes to the console); "" for the page's general words.
+    std::string refusedWords;
 };
 
 /// Shipped files that a shell may deliver after the game has started (a page

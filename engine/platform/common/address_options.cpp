@@ -21,16 +21,30 @@ std::string refusal(const AppDescription& app, const std::string& item) {
 }  // namespace
 
 bool parseAddressOptions(const std::vector<std::string>& items, const AppDescription& app, ShellOptions& options,
-                         std::string& refused) {
+                         std::string& refused, std::string& words) {
     refused.clear();
+    words.clear();
     std::vector<std::string> args;
     for (const std::string& item : items) {
         refused = refusal(app, item);
-        if (!refused.empty()) return false;
+        if (!refused.empty()) {
+            words = kLinkAsksTooMuch;
+            return false;
+        }
         args.push_back("--" + item);
     }
     ShellOptions parsed;
-    if (!parseShellOptions(args, app, parsed, refused)) return false;
+    if (!parseShellOptions(args, app, parsed, refused)) {
+        // A start the game cannot make says why in its own words (AppDescription::checkStart).
+        if (parsed.cannotStart) {
+            words = refused;
+            return false;
+        }
+        auto option = std::find_if(app.options.begin(), app.options.end(),
+                                   [&](const AppOption& o) { return o.name == parsed.refusedOption; });
+        words = option != app.options.end() && !option->refusedWords.empty() ? option->refusedWords : kLinkAsksTooMuch;
+        return false;
+    }
     options = std::move(parsed);
     return true;
 }

@@ -219,11 +219,18 @@ bool parseShellOptions(const std::vector<std::string>& args, const AppDescriptio
             error = "unknown option " + quotedText(args[i]);
             return false;
         }
-        if (!takeValue(table, *row, args, i, eq != std::string::npos, value, error)) return false;
+        if (!takeValue(table, *row, args, i, eq != std::string::npos, value, error)) {
+            options.refusedOption = row->name;
+            return false;
+        }
         given.emplace_back(row, std::move(value));
     }
-    for (const auto& [row, value] : given)
-        if (!row->apply(options, value, error)) return false;
+    for (const auto& [row, value] : given) {
+        if (!row->apply(options, value, error)) {
+            options.refusedOption = row->name;
+            return false;
+        }
+    }
     if (!checkCombination(options, error)) return false;
     // --help and --version answer whatever the game could start.
     if (options.answer == ShellOptions::Answer::None && app.checkStart && !app.checkStart(error)) {

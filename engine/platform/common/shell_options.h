@@ -43,6 +43,8 @@ struct ShellOptions {
     /// Set when the options were refused because the game cannot start as they ask
     /// (AppDescription::checkStart), not because they are bad.
     bool cannotStart = false;
+    /// After a refusal: the option whose value was refused ("--sky"); "" for any other mistake.
+    std::string refusedOption;
 };
 
 /// Parses `args` (the program's name left out) with the options of the

@@ -34,6 +34,8 @@ public:
     void arrived(size_t index);
     /// Runs the work whose stages are all there, in the order it was asked for.
     void runArrived();
+    /// Whether stage `index` is there (false out of range).
+    bool hasArrived(size_t index) const { return index < stages_.size() && stages_[index].there; }
     /// True while a change the player waits for is held.
     bool isHolding() const { return holds_ > 0; }
     /// Told the name of the stage a hold waits for when holding starts, and "" when it ends.

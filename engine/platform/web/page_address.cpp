@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,13 @@ EM_JS(int, js_address_options_size, (), {
     return lengthBytesUTF8(Module.addressOptions) + 1;
 });
 EM_JS(void, js_address_options_copy, (char* out, int size), { stringToUTF8(Module.addressOptions, out, size); });
+EM_JS(char*, js_page_address, (), {
+    const address = location.href.split('#')[0];
+    const size = lengthBytesUTF8(address) + 1;
+    const out = _malloc(size);
+    stringToUTF8(address, out, size);
+    return out;
+});
 // clang-format on
 
 std::vector<std::string> addressOptions() {
@@ -49,10 +57,17 @@ std::vector<std::string> addressOptions() {
 
 }  // namespace
 
-ShellOptions readPageAddress(const AppDescription& app, std::string& refused) {
+ShellOptions readPageAddress(const AppDescription& app, std::string& refused, std::string& words) {
     ShellOptions options;
-    if (!parseAddressOptions(addressOptions(), app, options, refused)) return ShellOptions{};
+    if (!parseAddressOptions(addressOptions(), app, options, refused, words)) return ShellOptions{};
     return options;
+}
+
+std::string pageAddressWithoutFragment() {
+    char* address = js_page_address();
+    std::string text(address);
+    std::free(address);
+    return text;
 }
 
 }  // namespace engine::web

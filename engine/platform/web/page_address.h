@@ -10,8 +10,12 @@
 
 namespace engine::web {
 
-/// The options the address asks for. When any is refused, none is taken and
-/// `refused` says why, for the player; else it is "".
-ShellOptions readPageAddress(const AppDescription& app, std::string& refused);
+/// The options the address asks for. When any is refused, none is taken,
+/// `refused` says why (for the console) and `words` what the player is told;
+/// else both are "".
+ShellOptions readPageAddress(const AppDescription& app, std::string& refused, std::string& words);
+
+/// The page's address without its fragment, which a link back to the game starts from.
+std::string pageAddressWithoutFragment();
 
 }  // namespace engine::web

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "web_input.h"
@@ -14,6 +15,7 @@ namespace {
 
 std::unique_ptr<StagedArrival> gFiles;
 void (*gArrived)() = nullptr;
+void (*gFirstThere)() = nullptr;
 
 // The page's stages as lines: "=" or "+" (there) and the stage's name, then
 // its files' paths, one a line; a malloc'ed copy, null when the page lists none.
@@ -61,6 +63,13 @@ StagedArrival* installPageFiles(void (*arrived)()) {
     return gFiles.get();
 }
 
+void whenFirstStageThere(void (*then)()) {
+    if (!gFiles || gFiles->hasArrived(0))
+        then();
+    else
+        gFirstThere = then;
+}
+
 }  // namespace engine::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void engine_web_stage_arrived(int index) {
@@ -68,4 +77,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void engine_web_stage_arrived(int index) {
     if (!gFiles || index < 0) return;
     gFiles->arrived(static_cast<size_t>(index));
     if (gArrived) gArrived();
+    if (index == 0 && gFirstThere) std::exchange(gFirstThere, nullptr)();
 }

@@ -13,4 +13,8 @@ namespace engine::web {
 /// none (every file is there). `arrived` is told each stage that arrives later.
 StagedArrival* installPageFiles(void (*arrived)());
 
+/// Calls `then` once the first stage is in the file system: at once when it
+/// is (or the page lists no stages), else as it arrives.
+void whenFirstStageThere(void (*then)());
+
 }  // namespace engine::web

@@ -19,6 +19,8 @@
 #include "engine/log.h"
 #include "engine/motion.h"
 #include "engine/random.h"
+#include "engine/running_page.h"
+#include "engine/screen_awake.h"
 #include "engine/settings.h"
 #include "engine/view.h"
 #include "frame_plan.h"
@@ -33,6 +35,7 @@
 #include "shell_options.h"
 #include "shell_skeleton.h"
 #include "staged_arrival.h"
+#include "wake_lock.h"
 #include "web_audio.h"
 #include "web_clipboard.h"
 #include "web_input.h"
@@ -46,7 +49,8 @@ const char* kCanvas = "#canvas";
 struct Shell {
     AppDescription app;
     ShellOptions options;            // the game's options from the page's address
-    std::string refused;             // why the address's options were left out, for the player
+    std::string refused;             // why the address's options were left out, for the console
+    std::string refusedWords;        // the same for the player
     StagedArrival* files = nullptr;  // the page's stages; null: every file there
     std::unique_ptr<ShellSkeleton> skeleton;
     std::unique_ptr<FramePlan> plan;
@@ -201,6 +205,7 @@ void end() {
     Shell& s = shell();
     emscripten_cancel_main_loop();
     removeInput();
+    keepScreenOn(false);
     s.plan.reset();
     s.options.drivers.clear();
     s.view = nullptr;
@@ -286,6 +291,10 @@ bool makeBackEnds(ShellBackEnds& backEnds) {
     return true;
 }
 
+// The start in tasks of their own (the back ends, the game's launch): on a
+// slow phone each takes a long moment, and the page answers in between.
+void launchGame(void*);
+
 void launch() {
     Shell& s = shell();
     seedRandom(static_cast<long>(std::time(nullptr)));
@@ -295,6 +304,11 @@ void launch() {
     if (!makeBackEnds(backEnds)) return;
     s.skeleton = std::make_unique<ShellSkeleton>(std::move(backEnds));
     s.view = &s.skeleton->view();
+    whenFirstStageThere([] { emscripten_async_call(launchGame, nullptr, 0); });
+}
+
+void launchGame(void*) {
+    Shell& s = shell();
     layOut();
     if (!s.skeleton->launch(s.app)) {
         showNotice(s.app.title + " could not start.", NoticeButton::Reload, "Try again", true);
@@ -305,12 +319,12 @@ void launch() {
     s.plan->startDrivers();
 
     installInput(&s.ratio);
+    installWakeLock();
     keepBackEntry();
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     // A page opened in a background tab, or on a phone held sideways, starts in the background.
     watchBackground(onBackground);
-    if (!s.refused.empty())
-        showNotice("This page's address was left out: " + s.refused + ".", NoticeButton::Close, "Play");
+    if (!s.refusedWords.empty()) showNotice(s.refusedWords, NoticeButton::Close, "Play");
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }
 
@@ -323,7 +337,8 @@ void runWebShell(const AppDescription& app) {
     if (const int level = js_query_log_level()) setLogLevel(static_cast<LogPriority>(level));
     Shell& s = shell();
     s.app = app;
-    s.options = readPageAddress(app, s.refused);
+    s.options = readPageAddress(app, s.refused, s.refusedWords);
+    setRunningPageAddress(pageAddressWithoutFragment());
     if (!s.refused.empty()) ENGINE_LOGE(kTag, "the page's address is left out: %s", s.refused.c_str());
     s.files = installPageFiles(webAudioFilesArrived);
     js_set_title(app.title.c_str());
@@ -336,7 +351,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void engine_web_lock_granted() {
     engine::web::hideNotice();
-    engine::web::whenUpright(engine::web::launch);
+    // After the code's own start, in a task of its own.
+    emscripten_async_call([](void*) { engine::web::whenUpright(engine::web::launch); }, nullptr, 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void engine_web_show_busy() {

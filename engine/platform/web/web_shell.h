@@ -17,17 +17,21 @@
 //   from the page's address (page_address.h); the browser's reduced-motion
 //   setting (page_motion.h); files that arrive while the
 //   game runs (page_files.h); notices in words (page_notice.h), and in the
-//   game's place a "closed" screen once it has ended.
+//   game's place a "closed" screen once it has ended; the page's address
+//   without its fragment as the running page's (engine/running_page.h); the
+//   screen kept on while the game asks, through the Screen Wake Lock
+//   (wake_lock.h).
 // Lacks: screenshots, exit statuses (a game that ends shows a notice), a
 //   data directory that outlives the visit (only the settings do).
 //
 // What the page provides, on the global Module, before the game's code runs:
 //   Module.canvas        the canvas
 //   Module.stages        the files in stages, in their order: [{name, files:
-//                        [full paths], there}], the first one written into
-//                        the file system before main; the page then calls
+//                        [full paths], there}]; the page calls
 //                        Module.onStageArrived(index), which the shell sets,
-//                        as each later one is written in
+//                        as each one is written into the file system after
+//                        main (one there before is marked there); the game
+//                        launches once the first one is there
 //   Module.onHold(stage) optional: a change waits for `stage` (show what is
 //                        left over the game); "" when it no longer waits
 //   Module.onFirstFrame  optional: called once the first frame is drawn

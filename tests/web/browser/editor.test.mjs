@@ -1,8 +1,9 @@
 // The sky editor at a phone's size, by touch (and its keys: delete, undo,
 // test): a sky of three rings made from nothing, solved in its test play
-// with 3 stars, its code shared (the page's log and the clipboard), then
-// opened as #sky=CODE in a fresh page, where a friend wins it. Nothing of it
-// touches the map's progress. A damaged code is refused with its reason.
+// with 3 stars, shared as a link (the page's own address and #sky=CODE, on
+// the clipboard), then opened from that link in a fresh browser, where a
+// friend wins it. Nothing of it touches the map's progress. A damaged link
+// is refused in a player's words, its reason in the console.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
@@ -75,10 +76,10 @@ test('a sky made in the editor by touch is shared by its code and won in a fresh
     const line = await game.waitForLine(/sky code: /, { from: mark });
     const code = line.slice(line.indexOf('sky code: ') + 'sky code: '.length).trim();
     assert.match(code, /^[A-Za-z0-9_-]{20,}$/);
-    assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), code, 'the code is on the clipboard');
+    const link = await game.page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(link, `${url}?log=debug#sky=${code}`, 'the link is on the clipboard');
     await game.waitFrames(5);
-    await game.screenshot('editor_shared.png');
-    const link = `${url}#sky=${code}`;
+    await game.screenshot('editor_shared.png');  // "Link copied: send it to a friend" 
     await mkdir(screenshotDir, { recursive: true });
     await writeFile(join(screenshotDir, 'editor_link.txt'), link + '\n');
     assert.equal(await game.stored('levelStar1'), null);
@@ -87,7 +88,8 @@ test('a sky made in the editor by touch is shared by its code and won in a fresh
 
     // A friend's phone: a browser of its own, the link opened.
     const friend = await browser.newContext(phoneAt2x);
-    const opened = await GamePage.open(friend, url, { fragment: `sky=${code}` });
+    const opened = new GamePage(await friend.newPage());
+    await opened.page.goto(link);
     await opened.waitForLine(/starting in the sky /, { maxFrames: 600 });
     await opened.waitForLine(/GameLayer::initLevelLayer/);
     await waitForGame(opened, fade);
@@ -108,6 +110,7 @@ test('a sky made in the editor by touch is shared by its code and won in a fresh
     const damaged = await GamePage.open(friend, url, { fragment: `sky=${code.slice(0, 30)}` });
     await damaged.waitForLine(/--sky: the code is refused: damaged sky code/, { maxFrames: 600 });
     await waitForGame(damaged, 30);
+    assert.equal(await damaged.page.textContent('#notice p'), 'This sky link is damaged. Ask for the link again.');
     assert.equal(damaged.lines.some(l => /starting in the sky/.test(l)), false);
   });
 });

@@ -4,6 +4,7 @@
 // SwiftShader may draw fewer than 60 frames a second, and the game steps a
 // fixed 1/60 s per frame whatever the rate.
 import { spawn } from 'node:child_process';
+import { connect, createServer } from 'node:net';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -42,6 +43,39 @@ export async function servePage(dir = pageDir, { port = 0 } = {}) {
     return exited;
   };
   return { url, port: Number(new URL(url).port), close, said: () => said };
+}
+
+/// A port of 127.0.0.1 that nothing listens on now.
+export function freePort() {
+  return new Promise(resolve => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const free = probe.address().port;
+      probe.close(() => resolve(free));
+    });
+  });
+}
+
+/// `dir` served as a plain static host does (python3 -m http.server: no
+/// negotiated encodings, a .gz copy sent as a file of its own), on a free
+/// port of 127.0.0.1: { url, close }.
+export async function serveStatic(folder = pageDir) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)],
+                       { stdio: 'ignore' });
+  process.once('exit', () => server.kill());
+  let ended = false;
+  server.once('exit', () => { ended = true; });
+  for (;;) {
+    if (ended) throw new Error('python3 -m http.server ended');
+    const open = await new Promise(resolve => {
+      const socket = connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
+      socket.on('error', () => resolve(false));
+    });
+    if (open) break;
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+  const exited = new Promise(resolve => server.once('exit', resolve));
+  return { url: `http://127.0.0.1:${port}/`, close: () => { server.kill(); return exited; } };
 }
 
 /// Runs `body({ browser, url })` with the page served and Chromium started, then stops both.

@@ -24,3 +24,15 @@ test('the home page draws with no GL error, crisp on a 2x screen', async () => {
     assert.equal(await game.page.title(), 'Nolva Game');
   });
 });
+
+test('the install sheet\'s shot: the home page on a phone held upright', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const game = await GamePage.open(context, url);
+    await waitForGame(game, 120);  // "TOUCH SKY" shown
+    // packaging/screenshots/web/phone.png, which the manifest lists, is a copy of this one.
+    const shot = await game.screenshot('manifest_phone.png');
+    assert.deepEqual([shot.width, shot.height], [390, 844]);
+    assert.deepEqual(game.errors, []);
+  });
+});

@@ -41,7 +41,9 @@ test('the manifest, its icons and the favicon load, and the page is installable'
     assert.equal(manifest.theme_color, await game.page.getAttribute('meta[name=theme-color]', 'content'));
     const icons = manifest.icons.map(icon => [icon.sizes, icon.purpose]);
     assert.deepEqual(icons, [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
-    for (const icon of manifest.icons) {
+    assert.match(manifest.description, /rings/);
+    assert.ok(manifest.screenshots.length > 0, 'a shot for the install sheet');
+    for (const icon of [...manifest.icons, ...manifest.screenshots]) {
       const { status, type, bytes } = await fetched(game, icon.src);
       assert.equal(status, 200, icon.src);
       assert.equal(type, 'image/png');

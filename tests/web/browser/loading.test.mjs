@@ -20,10 +20,10 @@ test('a cold load on a slow phone network: a bar of bytes, then the first frame 
     page.on('console', message => {
       if (/first frame drawn/.test(message.text())) beforeFirstFrame = bytes;
     });
-    // The code is held back a moment, so that the bar is seen (and pictured) before it runs.
+    // The code's script is held back a moment, so that the bar is seen (and pictured) before it runs.
     let releaseCode;
     const codeHeld = new Promise(resolve => { releaseCode = resolve; });
-    await page.route(/\.wasm$/, async route => {
+    await page.route(/\/nolva\.[0-9a-f]{12}\.js$/, async route => {
       await codeHeld;
       await route.continue();
     });
@@ -40,7 +40,8 @@ test('a cold load on a slow phone network: a bar of bytes, then the first frame 
     releaseCode();
 
     await waitForGame(game, 1);
-    assert.equal(await page.isHidden('#loading'), true);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).zIndex), '-1',
+                 'the bar beneath the game');
     assert.ok(beforeFirstFrame > 0 && beforeFirstFrame < 400 * 1024,
               `${(beforeFirstFrame / 1024).toFixed(0)} KB before the first frame`);
     const stages = await page.evaluate(() => Module.stages.map(stage => stage.there));
@@ -65,7 +66,7 @@ test('a touch that needs files still coming waits under the overlay; the screen 
   await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext(smallPhone);
     const page = await context.newPage();
-    const release = await holdStage(page, 'levels-and-dialogs');
+    const release = await holdStage(page, 'level-play');
     const game = new GamePage(page);
     await page.goto(url + '?log=debug');
     await waitForGame(game, 60);
@@ -89,7 +90,7 @@ test('a touch that needs files still coming waits under the overlay; the screen 
   });
 });
 
-test('a blocked nolva.wasm and a blocked late stage each say so, and try again when asked', async () => {
+test('a blocked nolva.wasm says so at once, a blocked late stage once a screen needs it; both try again when asked', async () => {
   await withBrowser(async ({ browser, url }) => {
     const context = await browser.newContext(smallPhone);
     let game = new GamePage(await context.newPage());
@@ -107,17 +108,44 @@ test('a blocked nolva.wasm and a blocked late stage each say so, and try again w
 
     // A new browser profile: the first one's service worker would answer from its cache.
     game = new GamePage(await (await browser.newContext(smallPhone)).newPage());
-    const levels = /\/levels-and-dialogs\.[0-9a-f]{12}\.pack$/;
+    const levels = /\/level-play\.[0-9a-f]{12}\.pack$/;
     await game.page.route(levels, route => route.abort('connectionfailed'));
     await game.page.goto(url + '?log=debug');
     await waitForGame(game, 30);
+    await game.waitForLine(/level-play.*could not be downloaded/);
+    await game.tap(160, 300);  // the home page and the map need nothing of it
+    await game.waitFrames(fade);
+    assert.equal(await game.page.isHidden('#message'), true, 'not said before a screen needs it');
+    await game.tap(spot1.x, spot1.y);
     await game.page.waitForSelector('#message', { state: 'visible', timeout: 60_000 });
     assert.match(await game.page.textContent('#message'), /Part of Nolva Game could not be downloaded/);
     await game.waitFrames(30);  // the game goes on meanwhile
     await game.page.unroute(levels);
     await game.page.click('#message button');
-    await game.page.waitForFunction(() => Module.stages.every(stage => stage.there), null, { timeout: 60_000 });
-    await openLevelOne(game);
+    await game.waitForLine(/GameLayer::initLevelLayer/, { maxFrames: 1200 });
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('a download that stalls says so after 8 s without a byte, and tries again when asked', async () => {
+  await withBrowser(async ({ browser, url }) => {
+    const context = await browser.newContext(smallPhone);
+    const game = new GamePage(await context.newPage());
+    const wasm = /\/nolva\.[0-9a-f]{12}\.wasm$/;
+    let stalled = true;
+    await game.page.route(wasm, async route => {
+      if (stalled) return;  // never answered
+      await route.continue();
+    });
+    await game.page.goto(url + '?log=info');
+    await game.page.waitForSelector('#message', { state: 'visible', timeout: 30_000 });
+    const said = await game.page.evaluate(() => performance.now());
+    assert.match(await game.page.textContent('#message'), /could not be downloaded \(the download stalled\)/);
+    assert.ok(said > 7500 && said < 19_000, `said after ${said.toFixed(0)} ms`);
+    stalled = false;
+    await game.page.click('#message button');
+    await waitForGame(game, 10);
+    await game.page.unroute(wasm);
     assert.deepEqual(game.errors, []);
   });
 });

@@ -13,9 +13,10 @@ import { GamePage, launchBrowser, openLevelOne, pageDir, smallPhone, servePage, 
 
 const source = new URL('../../../', import.meta.url).pathname;
 
-// Waits until this visit's service worker is active: the whole game is kept.
+// Waits until this visit's service worker is active and every file is kept.
 async function keptForNextVisits(game) {
   await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await game.page.waitForFunction(() => Module.allKept, null, { timeout: 60_000, polling: 100 });
 }
 
 // Keeps this page's service worker registration in the page as `kept`: its
@@ -48,6 +49,37 @@ test('with its server gone, the page starts from what the first visit kept and p
     assert.equal(await game.stored('levelStar1'), '3');
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.problems, []);
+  } finally {
+    await browser?.close();
+    await server?.close();
+  }
+});
+
+test('a first visit left a second after level 1 was won: offline, level 1 plays, what was never kept is said only when needed', async () => {
+  let server, browser;
+  try {
+    server = await servePage();
+    browser = await launchBrowser();
+    const context = await browser.newContext(smallPhone);
+    let game = new GamePage(await context.newPage());
+    // The music never comes on that visit.
+    await game.page.route(/\/music\.[0-9a-f]{12}\.pack$/, route => route.abort('connectionfailed'));
+    await game.page.goto(server.url + '?log=debug');
+    await waitForGame(game, 30);
+    await game.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 60_000 });  // claimed
+    await openLevelOne(game);
+    await solveLevelOne(game);
+    await game.waitFrames(60);
+    await game.page.close();
+    await server.close();
+
+    game = await GamePage.open(context, server.url);
+    await waitForGame(game, 30);
+    await openLevelOne(game);
+    await solveLevelOne(game);
+    assert.equal(await game.stored('levelStar1'), '3');
+    assert.equal(await game.page.isHidden('#message'), true, 'the music is not needed to play');
+    assert.deepEqual(game.errors, []);
   } finally {
     await browser?.close();
     await server?.close();
