@@ -9,6 +9,7 @@
 #include "data/user_data.h"
 #include "engine/driver.h"
 #include "engine/log.h"
+#include "engine/running_page.h"
 #include "home/home_page.h"
 #include "progress_move/progress_scene.h"
 #include "progress_move/progress_words.h"
@@ -54,7 +55,11 @@ private:
 
 }  // namespace
 
-std::string progressPageAddress() { return webPage(); }
+std::string progressPageAddress() {
+    // A page links to itself, wherever it is hosted; a program to the page its build names.
+    const std::string& running = engine::runningPageAddress();
+    return running.empty() ? webPage() : running;
+}
 
 std::vector<engine::AppOption> progressOptions(const std::shared_ptr<Request>& request) {
     using Value = engine::AppOption::Value;
