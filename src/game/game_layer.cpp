@@ -7,6 +7,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -55,6 +56,7 @@ bool GameLayer::init() {
     addChild(doneGlow_, 100);
 
     auto* doneButton = engine::MenuItemImage::create("btn_done.png", "btn_done_on.png", [this] { gameWin(); });
+    doneButton->setFocusName("Done");
     const float b = doneButton->getContentSize().height;
     doneButton->setPosition(win.width / 2, win.height - b / 2);
     doneGlow_->setPosition(doneButton->getPosition());
@@ -83,8 +85,44 @@ bool GameLayer::init() {
     listener->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
     listener->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
     listener->setSwallowTouches(false);
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+
+    auto* focus = engine::EventListenerFocus::create();
+    focus->things = [this] { return focusThings(); };
+    dispatcher->addEventListenerWithSceneGraphPriority(focus, this);
     return true;
+}
+
+std::vector<engine::FocusThing> GameLayer::focusThings() {
+    std::vector<engine::FocusThing> things;
+    const std::size_t count = ringSprites_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::Sprite* ring = ringSprites_[i].get();
+        engine::FocusThing thing;
+        thing.role = "ring";
+        thing.name = "Ring " + std::to_string(i + 1) + " of " + std::to_string(count);
+        const engine::Rect box = ring->getBoundingBox();
+        const engine::Vec2 at = playLayer_->convertToWorldSpace(box.origin);
+        thing.rect = engine::Rect(at.x, at.y, box.size.width, box.size.height);
+        thing.node = ring;
+        thing.press = [this, ring] { pickUpByKeys(ring); };
+        things.push_back(std::move(thing));
+    }
+    return things;
+}
+
+void GameLayer::pickUpByKeys(engine::Sprite* ring) {
+    // A key's finger lands on the ring's centre: exactly that ring, whatever lies near it.
+    keyFinger_ = playLayer_->convertToWorldSpace(ring->getPosition());
+    touchBegins();
+    pickUp(ring, engine::Vec2());
+    engine::Focus& focus = engine::Director::getInstance()->getEventDispatcher()->getFocus();
+    focus.hold(ring, {[this](const engine::Vec2& step) {
+                          keyFinger_ = keyFinger_ + step;
+                          fingerMovesTo(keyFinger_);
+                      },
+                      [this] { touchEnds(); }});
 }
 
 void GameLayer::initLevelLayer() {
@@ -223,6 +261,21 @@ void GameLayer::setObjVisible(engine::Node* node, bool visible) {
 
 bool GameLayer::onTouchBegan(engine::Touch* touch) {
     ENGINE_LOGD("main", "GameScene::onTouchBegan");
+    touchBegins();
+    const engine::Vec2 location = touch->getLocation();
+    draggedRing_ = nullptr;
+    // The first ring in ring order within one image width wins, even if a later one is closer.
+    for (const auto& ring : ringSprites_) {
+        const engine::Vec2 offset = ring->getPosition() - location;
+        if (offset.length() < ring->getContentSize().width) {
+            pickUp(ring.get(), offset);
+            break;
+        }
+    }
+    return true;
+}
+
+void GameLayer::touchBegins() {
     touching_ = true;
     showAnswer_ = false;  // any touch closes the answer
     handTimer_ = 0;
@@ -230,32 +283,24 @@ bool GameLayer::onTouchBegan(engine::Touch* touch) {
         helpHand_->stopAllActions();
         helpHand_->runAction(engine::FadeOut::create(0.3f));
     }
-
-    const engine::Vec2 location = touch->getLocation();
     draggedRing_ = nullptr;
-    // The first ring in ring order within one image width wins, even if a later one is closer.
-    for (const auto& ring : ringSprites_) {
-        grabOffset_ = ring->getPosition() - location;
-        if (grabOffset_.length() < ring->getContentSize().width) {
-            draggedRing_ = ring.get();
-            break;
-        }
-    }
-
-    if (draggedRing_) {
-        draggedRing_->stopAllActions();
-        draggedRing_->runAction(engine::FadeTo::create(0.2f, 255));
-        if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {
-            glow->stopAllActions();
-            glow->runAction(engine::FadeTo::create(0.4f, 255));
-        }
-    }
-    return true;
 }
 
-void GameLayer::onTouchMoved(engine::Touch* touch) {
+void GameLayer::pickUp(engine::Sprite* ring, const engine::Vec2& grabOffset) {
+    grabOffset_ = grabOffset;
+    draggedRing_ = ring;
+    draggedRing_->stopAllActions();
+    draggedRing_->runAction(engine::FadeTo::create(0.2f, 255));
+    if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::FadeTo::create(0.4f, 255));
+    }
+}
+
+void GameLayer::onTouchMoved(engine::Touch* touch) { fingerMovesTo(touch->getLocation()); }
+
+void GameLayer::fingerMovesTo(const engine::Vec2& p) {
     if (!draggedRing_) return;
-    const engine::Vec2 p = touch->getLocation();
     // Grabbed right of centre: the ring snaps under the finger horizontally.
     if (grabOffset_.x < 0) grabOffset_.x = 0;
     draggedRing_->setPosition(p + grabOffset_);
@@ -263,7 +308,9 @@ void GameLayer::onTouchMoved(engine::Touch* touch) {
     if (draggedRing_->getPositionX() > w) draggedRing_->setPositionX(w);
 }
 
-void GameLayer::onTouchEnded(engine::Touch*) {
+void GameLayer::onTouchEnded(engine::Touch*) { touchEnds(); }
+
+void GameLayer::touchEnds() {
     touching_ = false;
     if (!draggedRing_) return;
     if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/focus.h"
 #include "engine/layer.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -103,6 +104,16 @@ public:
     bool isHintGiven() const { return hintGiven_; }
 
 private:
+    // A touch's steps, shared by the finger and the keys (engine/focus.h).
+    void touchBegins();
+    void pickUp(engine::Sprite* ring, const engine::Vec2& grabOffset);
+    /// The finger (or the keys' finger) is at `p`, world design units.
+    void fingerMovesTo(const engine::Vec2& p);
+    void touchEnds();
+    /// The rings, in ring order, for the focus.
+    std::vector<engine::FocusThing> focusThings();
+    void pickUpByKeys(engine::Sprite* ring);
+
     // Steps of initLevelLayer, in its order.
     void addCaptions(int spot);
     void loadLevel();
@@ -133,6 +144,7 @@ private:
     std::vector<engine::RefPtr<engine::Sprite>> starSprites_;
     std::vector<engine::RefPtr<engine::Sprite>> hiddenStarSprites_;
     engine::Vec2 grabOffset_;
+    engine::Vec2 keyFinger_;                 // where the keys' finger is while they hold a ring
     engine::Sprite* draggedRing_ = nullptr;  // not owned
     engine::Layer* playLayer_ = nullptr;     // child
     bool won_ = false;

@@ -204,7 +204,7 @@ TEST_F(MapTest, OpeningTheGateMovesTheRingAndRefreshesTheCounters) {
 TEST_F(MapTest, BackKeyFadesToTheHomePage) {
     LevelMap* map = openMap();
     ASSERT_NE(map, nullptr);
-    run().keyRelease(engine::KEY_ENTER);
+    run().keyRelease(engine::KEY_T);  // a key the map does not use
     EXPECT_EQ(nextScene(), nullptr);
     run().keyRelease(engine::KEY_BACK);
     engine::Scene* next = nextScene();
