@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/tap_to_move.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -25,6 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(2.0f);
     engine::FileUtils::getInstance()->addSearchPath("gfx");
     engine::FileUtils::getInstance()->addSearchPath("sfx");
+    if (start_->tapToMove) setTapToMove(true);
     // The place asked for, or a failed start: never another place in its stead.
     engine::Scene* start = start::firstScene(*start_);
     if (!start) return false;

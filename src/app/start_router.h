@@ -47,6 +47,7 @@ struct Request {
     std::string progress;             // Progress: the code or link to bring in, "" for the scene alone
     bool bringWithoutAsking = false;  // Progress: "--yes", bring the code in at once and stop
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();  // of a "--yes" run
+    bool tapToMove = false;  // "--tap-to-move": turned on (and remembered) at launch, whatever the start
 };
 
 /// Takes the start for `option`, unless another option took it already (then false, with why in `error`).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "data/tap_to_move.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -73,6 +74,7 @@ bool GameLayer::init() {
     touching_ = false;
     doneShown_ = false;
     showAnswer_ = false;
+    tapToMove_ = tapToMove();
 
     playLayer_ = engine::Layer::create();
     playLayer_->setPosition(0, 0);
@@ -259,20 +261,39 @@ void GameLayer::setObjVisible(engine::Node* node, bool visible) {
 
 // ---- touches and hints ------------------------------------------------------
 
-bool GameLayer::onTouchBegan(engine::Touch* touch) {
-    ENGINE_LOGD("main", "GameScene::onTouchBegan");
-    touchBegins();
-    const engine::Vec2 location = touch->getLocation();
-    draggedRing_ = nullptr;
+engine::Sprite* GameLayer::ringAt(const engine::Vec2& location) const {
     // The first ring in ring order within one image width wins, even if a later one is closer.
     for (const auto& ring : ringSprites_) {
-        const engine::Vec2 offset = ring->getPosition() - location;
-        if (offset.length() < ring->getContentSize().width) {
-            pickUp(ring.get(), offset);
-            break;
-        }
+        if ((ring->getPosition() - location).length() < ring->getContentSize().width) return ring.get();
     }
+    return nullptr;
+}
+
+bool GameLayer::onTouchBegan(engine::Touch* touch) {
+    ENGINE_LOGD("main", "GameScene::onTouchBegan");
+    const engine::Vec2 location = touch->getLocation();
+    if (tapToMove_) {
+        tapBegan(location);
+        return true;
+    }
+    touchBegins();
+    if (engine::Sprite* ring = ringAt(location)) pickUp(ring, ring->getPosition() - location);
     return true;
+}
+
+void GameLayer::tapBegan(const engine::Vec2& location) {
+    if (engine::Sprite* held = std::exchange(tapHeld_, nullptr)) {
+        // The second tap: the ring's centre goes there in one move (a tap on the ring leaves it where it is),
+        // then the finger lifts.
+        if (held != ringAt(location) && held == draggedRing_) fingerMovesTo(location);
+        touchEnds();
+        return;
+    }
+    touchBegins();
+    if (engine::Sprite* ring = ringAt(location)) {
+        pickUp(ring, engine::Vec2());
+        tapHeld_ = ring;
+    }
 }
 
 void GameLayer::touchBegins() {
@@ -297,7 +318,9 @@ void GameLayer::pickUp(engine::Sprite* ring, const engine::Vec2& grabOffset) {
     }
 }
 
-void GameLayer::onTouchMoved(engine::Touch* touch) { fingerMovesTo(touch->getLocation()); }
+void GameLayer::onTouchMoved(engine::Touch* touch) {
+    if (!tapToMove_) fingerMovesTo(touch->getLocation());
+}
 
 void GameLayer::fingerMovesTo(const engine::Vec2& p) {
     if (!draggedRing_) return;
@@ -308,7 +331,10 @@ void GameLayer::fingerMovesTo(const engine::Vec2& p) {
     if (draggedRing_->getPositionX() > w) draggedRing_->setPositionX(w);
 }
 
-void GameLayer::onTouchEnded(engine::Touch*) { touchEnds(); }
+void GameLayer::onTouchEnded(engine::Touch*) {
+    // By taps, a picked ring stays up until the next tap.
+    if (!tapToMove_ || !tapHeld_) touchEnds();
+}
 
 void GameLayer::touchEnds() {
     touching_ = false;

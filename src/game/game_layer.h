@@ -113,6 +113,10 @@ private:
     /// The rings, in ring order, for the focus.
     std::vector<engine::FocusThing> focusThings();
     void pickUpByKeys(engine::Sprite* ring);
+    /// The ring a touch at `location` picks, or null.
+    engine::Sprite* ringAt(const engine::Vec2& location) const;
+    /// Tap to move: the first tap picks a ring up, the next one puts it down.
+    void tapBegan(const engine::Vec2& location);
 
     // Steps of initLevelLayer, in its order.
     void addCaptions(int spot);
@@ -145,6 +149,8 @@ private:
     std::vector<engine::RefPtr<engine::Sprite>> hiddenStarSprites_;
     engine::Vec2 grabOffset_;
     engine::Vec2 keyFinger_;                 // where the keys' finger is while they hold a ring
+    bool tapToMove_ = false;                 // the player plays by taps (data/tap_to_move.h)
+    engine::Sprite* tapHeld_ = nullptr;      // the ring a tap picked up, not owned
     engine::Sprite* draggedRing_ = nullptr;  // not owned
     engine::Layer* playLayer_ = nullptr;     // child
     bool won_ = false;
