@@ -164,8 +164,8 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
     }
     // The move after the lift is dropped: no finger is down.
     // An arrow that no held thing takes reaches the listeners, as from a keyboard.
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 100", "moved 250", "ended", "press 6", "key 6", "press 63",
-                                              "key 63"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 100", "moved 250", "ended", "press 6", "key 6", "press 63", "key 63"}));
     ASSERT_EQ(shots.size(), 10u) << "quit at frame 9 ends the script; the back at 20 never comes";
     EXPECT_EQ(shots[4], (std::vector<std::string>{"a.png", "b.png"}));
     EXPECT_TRUE(shots[5].empty());
