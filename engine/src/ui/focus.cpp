@@ -149,7 +149,9 @@ std::vector<FocusThing> Focus::currentThings() {
         holding_ = nullptr;
         hold_ = {};
     }
-    if (!all.empty() && (!focused_ || !has(focused_))) {
+    // Until a key moves it, the focus keeps to the first (or preferred) thing, also while a dialog's buttons
+    // pop in one by one.
+    if (!all.empty() && (landed_ || !focused_ || !has(focused_))) {
         auto preferred = std::find_if(all.begin(), all.end(), [](const FocusThing& t) { return t.preferred; });
         focused_ = (preferred != all.end() ? *preferred : all.front()).node;
         landed_ = true;
@@ -175,6 +177,7 @@ void Focus::focus(const Node* node) {
     for (FocusThing& thing : currentThings()) {
         if (thing.node != node) continue;
         focused_ = node;
+        landed_ = false;
         if (thing.onFocus) thing.onFocus();
         return;
     }
@@ -196,6 +199,7 @@ void Focus::press() {
 void Focus::hold(const Node* thing, FocusHold hold) {
     holding_ = thing;
     focused_ = thing;
+    landed_ = false;
     hold_ = std::move(hold);
 }
 
@@ -211,8 +215,10 @@ bool Focus::keyPressed(int keyCode) {
     const bool shift = (keyCode & KEY_SHIFT) != 0;
     if (key == KEY_BACK) {
         // The back key leaves the ring as it was: a touch player may use it.
-        currentThings();
-        drop();
+        if (holding_) {
+            currentThings();
+            drop();
+        }
         return false;
     }
     if (key != KEY_TAB && key != KEY_ENTER && key != KEY_SPACE && key != KEY_LEFT && key != KEY_RIGHT &&
@@ -246,6 +252,7 @@ bool Focus::keyPressed(int keyCode) {
 
 void Focus::touched() {
     shown_ = false;
+    if (!holding_) return;  // a touch player's touches cost no walk of the scene
     currentThings();
     drop();
 }
