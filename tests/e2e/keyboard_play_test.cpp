@@ -86,3 +86,29 @@ TEST_F(E2eTest, TapToMovePicksARingByATapAndPutsItsCentreWhereTheNextTapLands) {
     }
     pressDone(field);
 }
+
+TEST_F(E2eTest, DialogsTakeTheFocusOnTheirFirstButtonAndEnterPressesAsATap) {
+    GameLayer* field = playSpot(toMap(), 1);
+    ASSERT_NE(field, nullptr);
+    const auto focusedName = [] {
+        for (const engine::FocusThing& t : focus().things()) {
+            if (t.node == focus().focused()) return t.name;
+        }
+        return std::string();
+    };
+    run().keyRelease(engine::KEY_TAB);
+    for (int i = 0; i < 5 && focusedName() != "Pause"; ++i) run().keyRelease(engine::KEY_TAB);
+    ASSERT_EQ(focusedName(), "Pause");
+    run().keyRelease(engine::KEY_ENTER);
+    run().stepSeconds(1.0f);
+    auto* pause = find<GameScene>()->getChildByTag(1010);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(focusedName(), "Resume");
+    std::vector<std::string> names;
+    for (const engine::FocusThing& t : focus().things()) names.push_back(t.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Resume", "Sound", "Music", "Quit"}));
+    run().keyRelease(engine::KEY_ENTER);
+    run().stepSeconds(1.0f);
+    EXPECT_EQ(find<GameScene>()->getChildByTag(1010), nullptr);
+    EXPECT_EQ(focusedName(), "Ring 1 of 2");
+}
