@@ -10,6 +10,7 @@
 
 #include "engine/director.h"
 #include "engine/graphics.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/node.h"
 #include "engine/renderer.h"
@@ -170,6 +171,7 @@ void Focus::move(int by) {
     if (!std::exchange(landed_, false)) i = ((i + by) % n + n) % n;
     FocusThing& thing = all[static_cast<std::size_t>(i)];
     focused_ = thing.node;
+    ENGINE_LOGD("focus", "focus on %s", thing.name.c_str());
     if (thing.onFocus) thing.onFocus();
 }
 
