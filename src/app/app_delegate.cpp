@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/motion_option.h"
+#include "data/tap_to_move.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -28,6 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::FileUtils::getInstance()->addSearchPath("sfx");
     // Before any scene: the first one already shows less motion.
     applyMotionChoice(*start_);
+    if (start_->tapToMove) setTapToMove(true);
     // The place asked for, or a failed start: never another place in its stead.
     engine::Scene* start = start::firstScene(*start_);
     if (!start) return false;

@@ -12,6 +12,7 @@
 #include "dialogs/game_share.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -56,8 +57,8 @@ int ringPicked(const std::vector<engine::RefPtr<engine::Sprite>>& rings, engine:
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(int lastSpot, int resultFrames)
-    : lastSpot_(std::clamp(lastSpot, 1, 120)), resultFrames_(std::max(resultFrames, 0)) {}
+AutoplayDriver::AutoplayDriver(int lastSpot, int resultFrames, bool keysOnly)
+    : lastSpot_(std::clamp(lastSpot, 1, 120)), resultFrames_(std::max(resultFrames, 0)), keysOnly_(keysOnly) {}
 
 std::vector<engine::AppOption> autoplayOptions() {
     engine::AppOption play;
@@ -69,7 +70,11 @@ std::vector<engine::AppOption> autoplayOptions() {
     watch.help = "the same at a pace a person can follow (lingers on each result)";
     // A second and a half on each result, enough to see the stars land.
     watch.startDriver = [](const std::string&) { return std::make_unique<AutoplayDriver>(120, 90); };
-    return {play, watch};
+    engine::AppOption keys;
+    keys.name = "--autoplay-keys";
+    keys.help = "the same by key events alone, as a keyboard player";
+    keys.startDriver = [](const std::string&) { return std::make_unique<AutoplayDriver>(120, 0, true); };
+    return {play, watch, keys};
 }
 
 void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {
@@ -91,6 +96,10 @@ void AutoplayDriver::beforeFrame(uint64_t /*frame*/) {
             case Input::Down: dispatcher->dispatchTouchBegan(0, input.at); break;
             case Input::Move: dispatcher->dispatchTouchMoved(0, input.at); break;
             case Input::Up: dispatcher->dispatchTouchEnded(0, input.at); break;
+            case Input::Key:
+                dispatcher->dispatchKeyPressed(input.key);
+                dispatcher->dispatchKeyReleased(input.key);
+                break;
             case Input::Wait: break;
         }
         return;
@@ -128,6 +137,10 @@ bool AutoplayDriver::closeDialog(GameScene* game) {
     // A dialog left open over the play field swallows the drags: resume or close it first.
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (auto* pause = dynamic_cast<GamePause*>(game->getChildByTag(kPauseDialogTag))) {
+        if (keysOnly_) {
+            if (!pause->isClosing()) pressByKeys(thingNamed("Resume"));
+            return true;
+        }
         if (!pause->isClosing()) {
             tap(engine::Vec2(win.width / 2, win.height / 2 + 60));
             wait(2);
@@ -135,6 +148,18 @@ bool AutoplayDriver::closeDialog(GameScene* game) {
         return true;
     }
     if (auto* answer = dynamic_cast<GameShare*>(game->getChildByTag(kAnswerDialogTag))) {
+        if (keysOnly_) {
+            if (answer->isClosing()) return true;
+            // The one answer of the run is bought here; a dialog left open after it is closed.
+            if (!answerUsed_) {
+                if (const engine::Node* buy = thingNamed("Show the answer, 5 gems", true)) {
+                    if (pressByKeys(buy) && dispatcherFocus().focused() == buy) answerUsed_ = true;
+                    return true;
+                }
+            }
+            pressByKeys(thingNamed("Close"));
+            return true;
+        }
         if (!answer->isClosing()) {
             tap(engine::Vec2(win.width / 2 + 130, win.height / 2 + 170));
             wait(2);
@@ -147,6 +172,10 @@ bool AutoplayDriver::closeDialog(GameScene* game) {
 void AutoplayDriver::onHome(HomePage* home) {
     // Touches count only once loading has completed.
     if (!HomePage::hasLoaded() || home->getLoadingLabel()->getString() != "TOUCH SKY") return;
+    if (keysOnly_) {
+        pressByKeys(thingNamed("Play"));
+        return;
+    }
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     tap(engine::Vec2(win.width / 2, win.height / 2));
     wait(5);
@@ -171,6 +200,10 @@ void AutoplayDriver::onMap(LevelMap* map) {
         }
         engine::MenuItem* ok = firstButton(okMenu);
         if (!ok || ok->getDisplayedOpacity() < 255) return;  // still fading in
+        if (keysOnly_) {
+            pressByKeys(ok);
+            return;
+        }
         tap(worldCentre(ok));
         wait(3);
         return;
@@ -193,6 +226,17 @@ void AutoplayDriver::onMap(LevelMap* map) {
 
     auto* spot = map->getContentLayer()->getChildByTag(target);
     if (!spot) return fail("no spot " + std::to_string(target) + " on the map");
+    if (keysOnly_) {
+        // The focus scrolls the map to its spot; Enter waits until the glide is over.
+        if (dispatcherFocus().focused() != spot || !dispatcherFocus().isShown()) {
+            pressByKeys(spot, true);
+            stableFrames_ = 0;
+        } else if (pressByKeys(spot, true)) {
+            wait(3);
+            stableFrames_ = 0;
+        }
+        return;
+    }
     const SMenuItem record = data->getLevelMenuItemByLevel(target);
     const engine::Vec2 at = map->getContentLayer()->convertToWorldSpace(record.position);
     const float low = 60, high = win.height - 80;
@@ -220,6 +264,7 @@ int AutoplayDriver::firstSpotBelowThreeStars(int upTo) {
 
 void AutoplayDriver::onGame(GameLayer* field) {
     if (field->isWon()) return;
+    if (keysOnly_) return onGameByKeys(field);
     const std::vector<SBallMove>& answer = field->getAnswerRings();
     const auto& rings = field->getRingSprites();
     engine::Node* layer = field->getPlayLayer();
@@ -276,9 +321,103 @@ void AutoplayDriver::onResult(GameOver* result) {
     engine::MenuItem* next = firstButton(menu);
     if (!next) return fail("result screen without buttons");
     if (framesInScene_ < resultFrames_) return;
+    if (keysOnly_) {
+        pressByKeys(next);
+        return;
+    }
     tap(worldCentre(next));
     wait(3);
 }
+
+void AutoplayDriver::onGameByKeys(GameLayer* field) {
+    engine::Focus& focus = dispatcherFocus();
+    const std::vector<SBallMove>& answer = field->getAnswerRings();
+    const auto& rings = field->getRingSprites();
+    engine::Node* layer = field->getPlayLayer();
+    if (answer.size() != rings.size()) return fail("answer and rings differ in number");
+    const auto offBy = [&](std::size_t i) {
+        return layer->convertToWorldSpace(answer[i].position) - layer->convertToWorldSpace(rings[i]->getPosition());
+    };
+
+    if (focus.isHolding()) {
+        // One arrow a frame: 4-unit steps, then 1-unit steps (Shift) until within half a unit on each axis.
+        std::size_t held = 0;
+        while (held < rings.size() && rings[held].get() != focus.focused()) ++held;
+        if (held == rings.size()) return fail("the keys hold something that is not a ring");
+        const engine::Vec2 d = offBy(held);
+        const auto arrow = [](float v, int less, int more) {
+            const int code = v < 0 ? less : more;
+            return std::fabs(v) >= engine::kFocusStep ? code : code | engine::KEY_SHIFT;
+        };
+        // Half a unit off, a 1-unit step only swaps sides: that is as close as the keys come.
+        constexpr float kClose = 0.501f;
+        if (std::fabs(d.x) > kClose) return key(arrow(d.x, engine::KEY_LEFT, engine::KEY_RIGHT));
+        if (std::fabs(d.y) > kClose) return key(arrow(d.y, engine::KEY_DOWN, engine::KEY_UP));
+        key(engine::KEY_ENTER);
+        wait(1);
+        return;
+    }
+
+    // The one answer of the run, on the first level with the gems for it: bought, then the rings go home anyway.
+    if (!answerOpened_ && UserData::getInstance()->getPrize() >= 5 && !field->isDoneShown()) {
+        if (const engine::Node* answerButton = thingNamed("Answer")) {
+            if (focus.focused() == answerButton && focus.isShown()) answerOpened_ = true;
+            pressByKeys(answerButton);
+            return;
+        }
+    }
+
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        if (offBy(i).length() < 0.75f) continue;
+        if (dragsInScene_ >= kMaxDragsPerLevel) return fail("rings do not reach their answer");
+        if (focus.focused() == rings[i].get() && focus.isShown()) ++dragsInScene_;
+        pressByKeys(rings[i].get());
+        return;
+    }
+
+    engine::Menu* doneMenu = field->getDoneMenu();
+    if (!field->isDoneShown() || !doneMenu || !doneMenu->isVisible() || pressedDone_) return;
+    engine::MenuItem* done = firstButton(doneMenu);
+    if (!done || doneMenu->getOpacity() < 255) return;  // wait until fully shown
+    if (focus.focused() == done && focus.isShown()) {
+        pressedDone_ = true;
+        ++levelsPlayed_;
+    }
+    pressByKeys(done);
+}
+
+engine::Focus& AutoplayDriver::dispatcherFocus() {
+    return engine::Director::getInstance()->getEventDispatcher()->getFocus();
+}
+
+const engine::Node* AutoplayDriver::thingNamed(const std::string& name, bool prefix) {
+    for (const engine::FocusThing& thing : dispatcherFocus().things()) {
+        if (prefix ? thing.name.rfind(name.substr(0, name.find(',')), 0) == 0 : thing.name == name) return thing.node;
+    }
+    return nullptr;
+}
+
+bool AutoplayDriver::pressByKeys(const engine::Node* thing, bool alongPath) {
+    engine::Focus& focus = dispatcherFocus();
+    const std::vector<engine::FocusThing> things = focus.things();
+    const auto at = [&](const engine::Node* node) {
+        return std::find_if(things.begin(), things.end(), [&](const engine::FocusThing& t) { return t.node == node; });
+    };
+    if (!thing || at(thing) == things.end()) return false;
+    if (focus.isShown() && focus.focused() == thing) {
+        key(engine::KEY_ENTER);
+        wait(2);
+        return true;
+    }
+    // Along the map's path, Up goes on and Down goes back; elsewhere Tab, Shift+Tab the shorter way.
+    const auto from = at(focus.focused());
+    const bool back = focus.isShown() && from != things.end() && from > at(thing);
+    if (alongPath) return key(back ? engine::KEY_DOWN : engine::KEY_UP), true;
+    key(back ? engine::KEY_TAB | engine::KEY_SHIFT : engine::KEY_TAB);
+    return true;
+}
+
+void AutoplayDriver::key(int code) { inputs_.push_back({Input::Key, engine::Vec2(), code}); }
 
 void AutoplayDriver::tap(const engine::Vec2& at) {
     inputs_.push_back({Input::Down, at});
@@ -308,9 +447,16 @@ void AutoplayDriver::finish() {
     }
     const int total = data->getTotalStar();
     finished_ = true;
-    if (perfect == levels && total == 3 * levels) {
+    // The whole map by keys also shows that the answer dialog answers to them.
+    const bool answerMissing = keysOnly_ && lastSpot_ == 120 && !answerUsed_;
+    if (perfect == levels && total == 3 * levels && !answerMissing) {
         exitCode_ = 0;
-        ENGINE_LOGI("autoplay", "won %d levels with %d stars", levels, total);
+        ENGINE_LOGI("autoplay", "won %d levels with %d stars%s", levels, total,
+                    answerUsed_ ? ", one answer bought in its dialog" : "");
+    } else if (answerMissing) {
+        exitCode_ = 1;
+        failure_ = "the answer dialog was never used";
+        ENGINE_LOGE("autoplay", "%s", failure_.c_str());
     } else {
         exitCode_ = 1;
         failure_ = "only " + std::to_string(perfect) + " of " + std::to_string(levels) + " levels with 3 stars, " +

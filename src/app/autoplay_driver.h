@@ -4,7 +4,10 @@
 // suffice. It finishes once the spot `lastSpot` has been played; started in
 // a sky (--sky, --daily), once that one level is won.
 // "--autoplay" plays the whole map; "--autoplay-watch" does the same at a
-// pace a person can follow, lingering on each result screen.
+// pace a person can follow, lingering on each result screen;
+// "--autoplay-keys" plays it by key events alone, as a keyboard player does
+// (engine/focus.h): Tab, the map's Up and Down, Enter, the arrows, Shift,
+// and opens the answer dialog once to buy an answer.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +20,10 @@
 #include "engine/math.h"
 
 namespace engine {
+class Focus;
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 class GameLayer;
 class GameOver;
@@ -26,14 +31,15 @@ class GameScene;
 class HomePage;
 class LevelMap;
 
-/// The options "--autoplay" and "--autoplay-watch", for the game's description.
+/// The options "--autoplay", "--autoplay-watch" and "--autoplay-keys", for the game's description.
 std::vector<engine::AppOption> autoplayOptions();
 
 class AutoplayDriver : public engine::InputDriver {
 public:
     /// Plays up to and including spot `lastSpot` (1 to 120); stays `resultFrames`
     /// frames on each result screen before pressing Next (to watch it).
-    explicit AutoplayDriver(int lastSpot = 120, int resultFrames = 0);
+    /// With `keysOnly`, every input is a key press and release, never a touch.
+    explicit AutoplayDriver(int lastSpot = 120, int resultFrames = 0, bool keysOnly = false);
 
     void beforeFrame(uint64_t frame) override;
     bool finished() const override { return finished_; }
@@ -43,13 +49,16 @@ public:
 
     /// Levels (not gates) finished so far by this driver.
     int levelsPlayed() const { return levelsPlayed_; }
+    /// Whether the answer dialog bought an answer (the keys-only run does it once).
+    bool answerUsed() const { return answerUsed_; }
     /// Why the run failed; empty on success.
     const std::string& failure() const { return failure_; }
 
 private:
     struct Input {
-        enum Kind { Down, Move, Up, Wait } kind;
+        enum Kind { Down, Move, Up, Key, Wait } kind;
         engine::Vec2 at;
+        int key = 0;
     };
 
     void decide(engine::Scene* scene);
@@ -61,6 +70,14 @@ private:
     void onMap(LevelMap* map);
     void onGame(GameLayer* field);
     void onResult(GameOver* result);
+    // Keys only: one key a frame towards pressing `thing` (Tab, or the map's Up and Down, then Enter); false
+    // while it is not in the focus order.
+    bool pressByKeys(const engine::Node* thing, bool alongPath = false);
+    /// The focus order's thing of that name (with `prefix`, whose name starts as `name` up to its comma), or null.
+    static const engine::Node* thingNamed(const std::string& name, bool prefix = false);
+    static engine::Focus& dispatcherFocus();
+    void onGameByKeys(GameLayer* field);
+    void key(int code);
     void tap(const engine::Vec2& at);
     void drag(const engine::Vec2& from, const engine::Vec2& to, int frames, int holdFrames);
     void wait(int frames);
@@ -78,6 +95,9 @@ private:
     float lastContainerY_ = 0;
     int levelsPlayed_ = 0;
     bool pressedDone_ = false;
+    bool keysOnly_ = false;
+    bool answerUsed_ = false;
+    bool answerOpened_ = false;
     bool finished_ = false;
     int exitCode_ = 0;
     std::string failure_;

@@ -101,6 +101,11 @@ bool takeEditor(Request& request, const std::string&, std::string& error) {
     return claim(request, Request::Kind::Editor, "--editor", error);
 }
 
+bool takeTapToMove(Request& request, const std::string&, std::string&) {
+    request.tapToMove = true;
+    return true;
+}
+
 using TakeFn = bool (*)(Request& request, const std::string& value, std::string& error);
 
 engine::AppOption option(const std::shared_ptr<Request>& request, std::string name, engine::AppOption::Value value,
@@ -137,6 +142,10 @@ std::vector<engine::AppOption> options(const std::shared_ptr<Request>& request) 
                "There is no sky for that day.", "Sky of the day"),
         option(request, "--editor", Value::None, "", "starts in the sky editor (a page: #editor)", takeEditor, "",
                "Sky editor"),
+        option(request, "--tap-to-move", Value::None, "",
+               "play without dragging: a tap picks a ring up, the next tap puts it down; remembered (a page: "
+               "#tap-to-move)",
+               takeTapToMove, "Play without dragging"),
     };
     for (engine::AppOption& o : progressOptions(request)) all.push_back(std::move(o));
     return all;

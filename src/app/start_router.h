@@ -49,6 +49,7 @@ struct Request {
     bool bringWithoutAsking = false;  // Progress: "--yes", bring the code in at once and stop
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();  // of a "--yes" run
     std::optional<bool> reducedMotion;  // "--reduced-motion": the choice to save at launch, if given
+    bool tapToMove = false;             // "--tap-to-move": turned on (and remembered) at launch, whatever the start
 };
 
 /// Takes the start for `option`, unless another option took it already (then false, with why in `error`).

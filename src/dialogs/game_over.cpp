@@ -156,6 +156,10 @@ void GameOver::addButtons(float w, float h) {
     share->setPosition(w / 2 + 60, h / 2 - 70);
     auto* quit = engine::MenuItemImage::create("over_btn_quit.png", "over_btn_quit.png", [this] { onQuit(); });
     quit->setPosition(w / 2, h / 2 - 130);
+    next->setFocusName("Next");
+    retry->setFocusName("Retry");
+    share->setFocusName("Share");
+    quit->setFocusName("Quit");
     auto* menu = engine::Menu::create({next, retry, share, quit});
     menu->setPosition(0, 0);
     addChild(menu);

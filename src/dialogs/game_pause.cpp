@@ -5,6 +5,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/motion.h"
@@ -38,6 +39,11 @@ bool GamePause::init() {
     music->setPosition(w / 2 + 45, h / 2 - 15);
     auto* quit = engine::MenuItemImage::create("over_btn_quit.png", "over_btn_quit.png", [this] { onCloseLayer(); });
     quit->setPosition(w / 2, h / 2 - 75);
+    resume->setFocusName("Resume");
+    sound->setFocusName("Sound");
+    music->setFocusName("Music");
+    quit->setFocusName("Quit");
+    engine::keepFocusInside(this);
 
     auto* soundOff = engine::Sprite::create("btn_sound_off.png");
     soundOff->setPosition(w / 2 - 45, h / 2 - 15);

@@ -12,6 +12,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/motion.h"
@@ -87,6 +88,11 @@ bool GameShare::init() {
     share->setPosition(w / 2, h / 2 - 100);
     auto* close = engine::MenuItemImage::create("btn_warn_close.png", "btn_warn_close.png", [this] { onCloseLayer(); });
     close->setPosition(w / 2 + 130, h / 2 + 170);
+    buy->setFocusName(price_ == 0 ? std::string("Show the answer, free")
+                                  : "Show the answer, " + std::to_string(price_) + " gems");
+    share->setFocusName("Ask a friend");
+    close->setFocusName("Close");
+    engine::keepFocusInside(this);
     auto* menu = engine::Menu::create({share, close, buy});
     menu->setPosition(0, 0);
     panel->addChild(menu, 1);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "data/tap_to_move.h"
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -56,6 +58,7 @@ bool GameLayer::init() {
     addChild(doneGlow_, 100);
 
     auto* doneButton = engine::MenuItemImage::create("btn_done.png", "btn_done_on.png", [this] { gameWin(); });
+    doneButton->setFocusName("Done");
     const float b = doneButton->getContentSize().height;
     doneButton->setPosition(win.width / 2, win.height - b / 2);
     doneGlow_->setPosition(doneButton->getPosition());
@@ -72,6 +75,7 @@ bool GameLayer::init() {
     touching_ = false;
     doneShown_ = false;
     showAnswer_ = false;
+    tapToMove_ = tapToMove();
 
     playLayer_ = engine::Layer::create();
     playLayer_->setPosition(0, 0);
@@ -84,8 +88,44 @@ bool GameLayer::init() {
     listener->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
     listener->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
     listener->setSwallowTouches(false);
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+
+    auto* focus = engine::EventListenerFocus::create();
+    focus->things = [this] { return focusThings(); };
+    dispatcher->addEventListenerWithSceneGraphPriority(focus, this);
     return true;
+}
+
+std::vector<engine::FocusThing> GameLayer::focusThings() {
+    std::vector<engine::FocusThing> things;
+    const std::size_t count = ringSprites_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::Sprite* ring = ringSprites_[i].get();
+        engine::FocusThing thing;
+        thing.role = "ring";
+        thing.name = "Ring " + std::to_string(i + 1) + " of " + std::to_string(count);
+        const engine::Rect box = ring->getBoundingBox();
+        const engine::Vec2 at = playLayer_->convertToWorldSpace(box.origin);
+        thing.rect = engine::Rect(at.x, at.y, box.size.width, box.size.height);
+        thing.node = ring;
+        thing.press = [this, ring] { pickUpByKeys(ring); };
+        things.push_back(std::move(thing));
+    }
+    return things;
+}
+
+void GameLayer::pickUpByKeys(engine::Sprite* ring) {
+    // A key's finger lands on the ring's centre: exactly that ring, whatever lies near it.
+    keyFinger_ = playLayer_->convertToWorldSpace(ring->getPosition());
+    touchBegins();
+    pickUp(ring, engine::Vec2());
+    engine::Focus& focus = engine::Director::getInstance()->getEventDispatcher()->getFocus();
+    focus.hold(ring, {[this](const engine::Vec2& step) {
+                          keyFinger_ = keyFinger_ + step;
+                          fingerMovesTo(keyFinger_);
+                      },
+                      [this] { touchEnds(); }});
 }
 
 void GameLayer::initLevelLayer() {
@@ -222,8 +262,42 @@ void GameLayer::setObjVisible(engine::Node* node, bool visible) {
 
 // ---- touches and hints ------------------------------------------------------
 
+engine::Sprite* GameLayer::ringAt(const engine::Vec2& location) const {
+    // The first ring in ring order within one image width wins, even if a later one is closer.
+    for (const auto& ring : ringSprites_) {
+        if ((ring->getPosition() - location).length() < ring->getContentSize().width) return ring.get();
+    }
+    return nullptr;
+}
+
 bool GameLayer::onTouchBegan(engine::Touch* touch) {
     ENGINE_LOGD("main", "GameScene::onTouchBegan");
+    const engine::Vec2 location = touch->getLocation();
+    if (tapToMove_) {
+        tapBegan(location);
+        return true;
+    }
+    touchBegins();
+    if (engine::Sprite* ring = ringAt(location)) pickUp(ring, ring->getPosition() - location);
+    return true;
+}
+
+void GameLayer::tapBegan(const engine::Vec2& location) {
+    if (engine::Sprite* held = std::exchange(tapHeld_, nullptr)) {
+        // The second tap: the ring's centre goes there in one move (a tap on the ring leaves it where it is),
+        // then the finger lifts.
+        if (held != ringAt(location) && held == draggedRing_) fingerMovesTo(location);
+        touchEnds();
+        return;
+    }
+    touchBegins();
+    if (engine::Sprite* ring = ringAt(location)) {
+        pickUp(ring, engine::Vec2());
+        tapHeld_ = ring;
+    }
+}
+
+void GameLayer::touchBegins() {
     touching_ = true;
     showAnswer_ = false;  // any touch closes the answer
     handTimer_ = 0;
@@ -231,32 +305,26 @@ bool GameLayer::onTouchBegan(engine::Touch* touch) {
         helpHand_->stopAllActions();
         helpHand_->runAction(engine::FadeOut::create(0.3f));
     }
-
-    const engine::Vec2 location = touch->getLocation();
     draggedRing_ = nullptr;
-    // The first ring in ring order within one image width wins, even if a later one is closer.
-    for (const auto& ring : ringSprites_) {
-        grabOffset_ = ring->getPosition() - location;
-        if (grabOffset_.length() < ring->getContentSize().width) {
-            draggedRing_ = ring.get();
-            break;
-        }
-    }
+}
 
-    if (draggedRing_) {
-        draggedRing_->stopAllActions();
-        draggedRing_->runAction(engine::FadeTo::create(0.2f, 255));
-        if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {
-            glow->stopAllActions();
-            glow->runAction(engine::FadeTo::create(0.4f, 255));
-        }
+void GameLayer::pickUp(engine::Sprite* ring, const engine::Vec2& grabOffset) {
+    grabOffset_ = grabOffset;
+    draggedRing_ = ring;
+    draggedRing_->stopAllActions();
+    draggedRing_->runAction(engine::FadeTo::create(0.2f, 255));
+    if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {
+        glow->stopAllActions();
+        glow->runAction(engine::FadeTo::create(0.4f, 255));
     }
-    return true;
 }
 
 void GameLayer::onTouchMoved(engine::Touch* touch) {
+    if (!tapToMove_) fingerMovesTo(touch->getLocation());
+}
+
+void GameLayer::fingerMovesTo(const engine::Vec2& p) {
     if (!draggedRing_) return;
-    const engine::Vec2 p = touch->getLocation();
     // Grabbed right of centre: the ring snaps under the finger horizontally.
     if (grabOffset_.x < 0) grabOffset_.x = 0;
     draggedRing_->setPosition(p + grabOffset_);
@@ -265,6 +333,11 @@ void GameLayer::onTouchMoved(engine::Touch* touch) {
 }
 
 void GameLayer::onTouchEnded(engine::Touch*) {
+    // By taps, a picked ring stays up until the next tap.
+    if (!tapToMove_ || !tapHeld_) touchEnds();
+}
+
+void GameLayer::touchEnds() {
     touching_ = false;
     if (!draggedRing_) return;
     if (engine::Node* glow = draggedRing_->getChildByTag(kRingGlowTag)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/focus.h"
 #include "engine/layer.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -103,6 +104,20 @@ public:
     bool isHintGiven() const { return hintGiven_; }
 
 private:
+    // A touch's steps, shared by the finger and the keys (engine/focus.h).
+    void touchBegins();
+    void pickUp(engine::Sprite* ring, const engine::Vec2& grabOffset);
+    /// The finger (or the keys' finger) is at `p`, world design units.
+    void fingerMovesTo(const engine::Vec2& p);
+    void touchEnds();
+    /// The rings, in ring order, for the focus.
+    std::vector<engine::FocusThing> focusThings();
+    void pickUpByKeys(engine::Sprite* ring);
+    /// The ring a touch at `location` picks, or null.
+    engine::Sprite* ringAt(const engine::Vec2& location) const;
+    /// Tap to move: the first tap picks a ring up, the next one puts it down.
+    void tapBegan(const engine::Vec2& location);
+
     // Steps of initLevelLayer, in its order.
     void addCaptions(int spot);
     void loadLevel();
@@ -133,6 +148,9 @@ private:
     std::vector<engine::RefPtr<engine::Sprite>> starSprites_;
     std::vector<engine::RefPtr<engine::Sprite>> hiddenStarSprites_;
     engine::Vec2 grabOffset_;
+    engine::Vec2 keyFinger_;                 // where the keys' finger is while they hold a ring
+    bool tapToMove_ = false;                 // the player plays by taps (data/tap_to_move.h)
+    engine::Sprite* tapHeld_ = nullptr;      // the ring a tap picked up, not owned
     engine::Sprite* draggedRing_ = nullptr;  // not owned
     engine::Layer* playLayer_ = nullptr;     // child
     bool won_ = false;

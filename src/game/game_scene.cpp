@@ -79,6 +79,8 @@ bool GameScene::init() {
         engine::MenuItemImage::create("game_btn_share.png", "game_btn_share_light.png", [this] { gameShare(); });
     answer->setPosition(win.width - 30, 0);
     answer->setTag(kAnswerButtonTag);
+    pause->setFocusName("Pause");
+    answer->setFocusName("Answer");
     engine::Menu* menu = engine::Menu::create({pause, answer});
     menu->setPosition(0, win.height - 30);
     addChild(menu, 0, kButtonMenuTag);

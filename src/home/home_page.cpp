@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/file_arrival.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -174,7 +175,22 @@ void HomePage::loadingComplete() {
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
     touches->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+
+    // The whole sky is the play button; the focus rings its words and taps there.
+    auto* focus = engine::EventListenerFocus::create();
+    focus->things = [this] {
+        engine::FocusThing play;
+        play.role = "button";
+        play.name = "Play";
+        const engine::Rect box = loadingLabel_->getBoundingBox();
+        const engine::Vec2 at = loadingLabel_->getParent()->convertToWorldSpace(box.origin);
+        play.rect = engine::Rect(at.x, at.y, box.size.width, box.size.height);
+        play.node = loadingLabel_;
+        return std::vector<engine::FocusThing>{play};
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(focus, this);
 }
 
 bool HomePage::onTouchBegan(engine::Touch* /*touch*/) { return true; }
@@ -206,9 +222,12 @@ void HomePage::showExitWarn() {
     close->setPosition(w / 2 - 50, 108);
     auto* confirm = engine::MenuItemImage::create("warn_ok.png", "warn_ok.png", [this] { confirmExit(); });
     confirm->setPosition(0, -60);
+    close->setFocusName("Stay");
+    confirm->setFocusName("Exit");
     auto* menu = engine::Menu::create({close, confirm});
     menu->setPosition(0, 0);
     warnLayer_->addChild(menu);
+    engine::keepFocusInside(menu);
 
     auto* text = engine::Label::createWithTTF("Are You Sure Exit?", "OliJo-Bold.ttf", 18);
     text->setColor(engine::Color3B(34, 200, 251));

@@ -9,6 +9,7 @@
 #include "data/user_data.h"
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -83,7 +84,9 @@ void LevelMap::addTotals(const engine::Size& win) {
                            engine::Color3B(89, 209, 0));
 
     // The gem icon is a button without action, so it sits in the menu too.
+    starButton->setFocusName("Stars, " + std::to_string(data->getStars()));
     auto* gemIcon = engine::MenuItemImage::create("map_btn_gem.png", "map_btn_gem.png");
+    gemIcon->setFocusName("Gems, " + std::to_string(data->getPrize()));
     gemIcon->setPosition(win.width - 32, win.height - 26);
     auto* menu = engine::Menu::create({starButton, gemIcon});
     menu->setPosition(0, 0);
@@ -150,9 +153,64 @@ void LevelMap::startScrolling(int last, const SpotHeights& heights) {
 
 void LevelMap::listen() {
     schedule([this](float dt) { updateSky(dt); }, 0, "LevelMap::updateSky");
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // Up and Down walk the path, as Tab and Shift+Tab do (the spots come first in the focus order).
+    keys->onKeyPressed = [dispatcher](int keyCode) {
+        const int key = engine::keyWithoutShift(keyCode);
+        if (key == engine::KEY_UP || key == engine::KEY_DOWN)
+            dispatcher->getFocus().move(key == engine::KEY_UP ? 1 : -1);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* focus = engine::EventListenerFocus::create();
+    focus->things = [this] { return focusSpots(); };
+    dispatcher->addEventListenerWithSceneGraphPriority(focus, this);
+}
+
+std::vector<engine::FocusThing> LevelMap::focusSpots() {
+    UserData* data = UserData::getInstance();
+    const int last = data->getLastUnlockLevel();
+    std::vector<engine::FocusThing> things;
+    for (const auto& [spot, entry] : data->getLevelMenuMap()) {
+        engine::Node* item = contentLayer_->getChildByTag(entry.level);
+        if (entry.level == 0 || !item) continue;
+        engine::FocusThing thing;
+        thing.role = "spot";
+        const int level = entry.level;
+        if (data->isSpecialLevel(level)) {
+            thing.name = "Gate, " + std::to_string(data->getLevelNeedStar(level)) + " stars needed";
+            if (level < last) thing.name = "Gate, open";
+        } else {
+            thing.name = "Level " + std::to_string(data->getTrueLevel(level));
+            if (level > last) {
+                thing.name += ", not yet open";
+            } else {
+                const int stars = data->getLevelStar(level);
+                thing.name += ", " + std::to_string(stars) + (stars == 1 ? " star" : " stars");
+            }
+        }
+        // The map's own hit circle around the spot's centre.
+        const engine::Vec2 at = contentLayer_->convertToWorldSpace(entry.position);
+        const float r = std::sqrt(kHitRadiusSq) * 0.8f;
+        thing.rect = engine::Rect(at.x - r, at.y - r, 2 * r, 2 * r);
+        thing.node = item;
+        thing.preferred = level == last;
+        thing.onFocus = [this, level] { scrollSpotIntoView(level); };
+        things.push_back(std::move(thing));
+    }
+    return things;
+}
+
+void LevelMap::scrollSpotIntoView(int level) {
+    const SMenuItem entry = UserData::getInstance()->getLevelMenuItemByLevel(level);
+    const float h = engine::Director::getInstance()->getWinSize().height;
+    const float at = contentLayer_->convertToWorldSpace(entry.position).y;
+    // The same band the top bar and the bottom edge leave free.
+    const float low = 80, high = h - 100;
+    if (at >= low && at <= high) return;
+    const float y = scrollView_->getInnerContainerPosition().y;
+    scrollView_->scrollTo(y + h / 2 - at, 0.3f, true);
 }
 
 void LevelMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) {

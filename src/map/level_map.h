@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/focus.h"
 #include "engine/layer.h"
 #include "engine/renderer.h"
 #include "engine/scroll_view.h"
@@ -62,6 +64,10 @@ public:
     int getShownCurrentSpot() const { return shownCurrent_; }
 
 private:
+    /// The spots along the path, for the focus: the next level preferred.
+    std::vector<engine::FocusThing> focusSpots();
+    /// Scrolls the map (the scroll view's own glide) until spot `level` is well inside the window.
+    void scrollSpotIntoView(int level);
     // The heights of spot 6 and of the last unlocked spot in the content.
     struct SpotHeights {
         float sixth = 0, last = 0;

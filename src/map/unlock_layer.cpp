@@ -5,6 +5,7 @@
 #include "data/user_data.h"
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -71,6 +72,9 @@ bool UnlockLayer::init() {
 
     auto* ok = engine::MenuItemImage::create("warn_ok.png", "warn_ok.png", onOk);
     ok->setPosition(0, -70);
+    close->setFocusName("Close");
+    ok->setFocusName(total < need ? "OK" : "Open the gate");
+    engine::keepFocusInside(this);
     auto* okMenu = engine::Menu::create({ok});
     okMenu->setPosition(0, 0);
     panel->addChild(okMenu);

@@ -93,6 +93,7 @@ bool EditorToolBar::init(std::function<void(EditorTool)> pressed) {
         });
         button->setScale(kButtonScale);
         button->setPosition(at);
+        button->setFocusName(kCaptions[k]);
         addPicture(button, tool);
         buttons_[k] = button;
         items.push_back(button);

@@ -1,6 +1,7 @@
 // The shells' one key table, by the names SDL and the browser give keys:
-// the back key, the editor's own keys, the undo chord, and the keys that
-// stay with the platform.
+// the back key, the editor's own keys, the undo chord, the keyboard's play
+// (Tab, Enter, Space, the arrows, Shift on Tab and the arrows), and the keys
+// that stay with the platform.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,16 +34,49 @@ TEST(KeyTable, NamesFromTheDesktopAndTheBrowserGiveTheSameCodes) {
         // Keys that keep a modifier's meaning whatever is held.
         {"Escape", true, KEY_BACK},
         {"Backspace", true, KEY_BACKSPACE},
+        // The keyboard's play, by SDL's names and the browser's.
+        {"Tab", false, KEY_TAB},
+        {"Return", false, KEY_ENTER},
+        {"Enter", false, KEY_ENTER},
+        {"Keypad Enter", false, KEY_ENTER},
+        {"Space", false, KEY_SPACE},
+        {" ", false, KEY_SPACE},
+        {"Up", false, KEY_UP},
+        {"ArrowUp", false, KEY_UP},
+        {"Down", false, KEY_DOWN},
+        {"ArrowDown", false, KEY_DOWN},
+        {"Left", false, KEY_LEFT},
+        {"ArrowLeft", false, KEY_LEFT},
+        {"Right", false, KEY_RIGHT},
+        {"ArrowRight", false, KEY_RIGHT},
+        {" ", true, KEY_NONE},  // Ctrl+Space is the platform's
         // Not the game's: names that merely start alike, and the rest.
         {"Esc", false, KEY_NONE},
-        {"Tab", false, KEY_NONE},
-        {"Enter", false, KEY_NONE},
+        {"Arrow", false, KEY_NONE},
         {"", false, KEY_NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.command ? " with Ctrl" : ""));
         EXPECT_EQ(keyCodeForName(c.name, c.command), c.code);
     }
+}
+
+// Shift rides on Tab and the arrows only; only the arrows repeat while held.
+TEST(KeyTable, ShiftMarksTabAndTheArrowsAndTheArrowsRepeat) {
+    EXPECT_EQ(keyCodeForName("Tab", false, true), KEY_TAB | KEY_SHIFT);
+    EXPECT_EQ(keyCodeForName("ArrowLeft", false, true), KEY_LEFT | KEY_SHIFT);
+    EXPECT_EQ(keyWithoutShift(KEY_DOWN | KEY_SHIFT), KEY_DOWN);
+    EXPECT_EQ(keyCodeForName("Enter", false, true), KEY_ENTER);
+    EXPECT_EQ(keyCodeForName("Escape", false, true), KEY_BACK);
+    EXPECT_EQ(keyCodeForName("t", false, true), KEY_T);
+    EXPECT_TRUE(keyRepeats(KEY_UP));
+    EXPECT_TRUE(keyRepeats(KEY_RIGHT | KEY_SHIFT));
+    EXPECT_FALSE(keyRepeats(KEY_TAB));
+    EXPECT_FALSE(keyRepeats(KEY_ENTER));
+    EXPECT_FALSE(keyRepeats(KEY_BACK));
+    HeldKeys keys;
+    EXPECT_EQ(keys.pressed("Tab", false, true), KEY_TAB | KEY_SHIFT);
+    EXPECT_EQ(keys.released("Tab", false, false), KEY_TAB | KEY_SHIFT);  // Shift let go first
 }
 
 // A release delivers what its press did, whatever the modifiers are by then.
@@ -55,7 +89,7 @@ TEST(KeyTable, AReleaseDeliversTheCodeOfItsPress) {
     EXPECT_EQ(keys.pressed("u", false), KEY_U);
     EXPECT_EQ(keys.released("T", true), KEY_T);           // a letter in either case, Ctrl pressed meanwhile
     EXPECT_EQ(keys.released("Escape", false), KEY_BACK);  // pressed before the game saw it
-    EXPECT_EQ(keys.pressed("Tab", false), KEY_NONE);
-    EXPECT_EQ(keys.released("Tab", false), KEY_NONE);
+    EXPECT_EQ(keys.pressed("F1", false), KEY_NONE);
+    EXPECT_EQ(keys.released("F1", false), KEY_NONE);
     EXPECT_EQ(keys.released("u", false), KEY_U);
 }

@@ -28,16 +28,20 @@ TEST(ScriptParse, ReadsEveryCommandInFrameOrder) {
                             "12 up 160 284   # lifted\n"
                             "\n"
                             "5 back\n"
+                            "6 key shift+Tab\n"
                             "20 move 1.5 -2\n"
                             "30 screenshot shots/one.png\n"
                             "31 screenshot \"my shots/two.png\"\n"
                             "40 quit\n",
                             script, error))
         << error;
-    const std::vector<ScriptDriver::Command>& c = script.commands;
-    ASSERT_EQ(c.size(), 7u);
+    std::vector<ScriptDriver::Command> c = script.commands;
+    ASSERT_EQ(c.size(), 8u);
     EXPECT_EQ(c[0].kind, Kind::Back);
     EXPECT_EQ(c[0].frame, 5u);
+    EXPECT_EQ(c[1].kind, Kind::Key);
+    EXPECT_EQ(c[1].name, static_cast<uint32_t>(KEY_TAB | KEY_SHIFT));
+    c.erase(c.begin() + 1);
     EXPECT_EQ(c[1].kind, Kind::Down);
     EXPECT_EQ(c[1].point, Vec2(160, 284));
     EXPECT_EQ(c[2].kind, Kind::Up);
@@ -61,6 +65,10 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirNumber) {
         {"1 screenshot\n", "line 1: screenshot needs a file name"},
         {"7\n", "line 1: command missing after the frame"},
         {"1 quit now\n", "line 1: unexpected \"now\""},
+        {"1 key\n", "line 1: key needs a name (Tab, Enter, Space, Escape, Up, Down, Left, Right)"},
+        {"1 key F1\n", "line 1: unknown key \"F1\""},
+        {"1 key shift+\n", "line 1: unknown key \"shift+\""},
+        {"1 key Enter Enter\n", "line 1: unexpected \"Enter\""},
         {"99999999999999999999999 back\n", "line 1: frame must be a number >= 0"},
         {"1 screenshot \"\"\n", "line 1: screenshot needs a file name"},
         {std::string("1 back\n2 ba\0ck\n", 15), "line 2: a NUL byte (the script is not text)"},
@@ -134,6 +142,7 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
     };
     touch->onTouchEnded = [&](Touch*) { seen.push_back("ended"); };
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](int code) { seen.push_back("press " + std::to_string(code)); };
     keys->onKeyReleased = [&](int code) { seen.push_back("key " + std::to_string(code)); };
     auto* events = Director::getInstance()->getEventDispatcher();
     events->addEventListenerWithSceneGraphPriority(touch, scene);
@@ -143,7 +152,7 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
     std::string error;
     ASSERT_TRUE(
         ScriptDriver::parse("1 down 100 200\n2 move 100 250\n2 up 100 250\n3 move 1 1\n"
-                            "3 back\n4 screenshot a.png\n4 screenshot b.png\n9 quit\n20 back\n",
+                            "3 back\n3 key Up\n4 screenshot a.png\n4 screenshot b.png\n9 quit\n20 back\n",
                             commands, error));
     ScriptDriver driver(std::move(commands));
     std::vector<std::vector<std::string>> shots;
@@ -154,7 +163,9 @@ TEST(ScriptDriverRun, TouchesKeysAndScreenshotsArriveBeforeTheirFrames) {
         runner.step(1);
     }
     // The move after the lift is dropped: no finger is down.
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 100", "moved 250", "ended", "key 6"}));
+    // An arrow that no held thing takes reaches the listeners, as from a keyboard.
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 100", "moved 250", "ended", "press 6", "key 6", "press 63", "key 63"}));
     ASSERT_EQ(shots.size(), 10u) << "quit at frame 9 ends the script; the back at 20 never comes";
     EXPECT_EQ(shots[4], (std::vector<std::string>{"a.png", "b.png"}));
     EXPECT_TRUE(shots[5].empty());

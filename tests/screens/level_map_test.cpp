@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/user_data.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
@@ -204,7 +205,7 @@ TEST_F(MapTest, OpeningTheGateMovesTheRingAndRefreshesTheCounters) {
 TEST_F(MapTest, BackKeyFadesToTheHomePage) {
     LevelMap* map = openMap();
     ASSERT_NE(map, nullptr);
-    run().keyRelease(engine::KEY_ENTER);
+    run().keyRelease(engine::KEY_T);  // a key the map does not use
     EXPECT_EQ(nextScene(), nullptr);
     run().keyRelease(engine::KEY_BACK);
     engine::Scene* next = nextScene();
@@ -249,4 +250,39 @@ TEST_F(MapTest, SceneLayersAndCountersSitWhereTheyBelong) {
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->getLocalZOrder(), 100);
     EXPECT_TRUE(three->getRingSprite()->isVisible());
+}
+
+TEST_F(MapTest, KeysWalkThePathFromTheNextLevelScrollingEachSpotIntoViewAndEnterPlaysIt) {
+    seed({{"LastLevel", 4}, {"levelStar1", 3}, {"levelStar2", 2}, {"levelStar3", 1}});
+    LevelMap* map = openMap();
+    ASSERT_NE(map, nullptr);
+    engine::Focus& focus = engine::Director::getInstance()->getEventDispatcher()->getFocus();
+    const auto focusedName = [&] {
+        for (const engine::FocusThing& t : focus.things()) {
+            if (t.node == focus.focused()) return t.name;
+        }
+        return std::string();
+    };
+    run().keyRelease(engine::KEY_TAB);
+    EXPECT_EQ(focusedName(), "Level 4, 0 stars");
+    run().keyRelease(engine::KEY_DOWN);
+    EXPECT_EQ(focusedName(), "Level 3, 1 star");
+    run().keyRelease(engine::KEY_UP);
+    run().keyRelease(engine::KEY_UP);
+    EXPECT_EQ(focusedName(), "Level 5, not yet open");
+    // Up the path past the window's top: the map glides until the spot is well inside.
+    for (int i = 0; i < 6; ++i) run().keyRelease(engine::KEY_UP);
+    EXPECT_EQ(focusedName(), "Gate, 26 stars needed");
+    run().stepSeconds(0.5f);
+    const float y = spotAt(map, 11).y;
+    EXPECT_GE(y, 80);
+    EXPECT_LE(y, engine::Director::getInstance()->getWinSize().height - 100);
+    // Back down to level 2, which Enter plays as a tap would.
+    for (int i = 0; i < 9; ++i) run().keyRelease(engine::KEY_DOWN);
+    EXPECT_EQ(focusedName(), "Level 2, 2 stars");
+    run().stepSeconds(0.5f);
+    run().keyRelease(engine::KEY_ENTER);
+    engine::Scene* next = nextScene();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(UserData::getInstance()->getLevel(), 2);
 }

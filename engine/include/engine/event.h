@@ -19,11 +19,16 @@
 
 namespace engine {
 
+class Focus;
+class EventListenerFocus;
 class Node;
 
 /// Key codes delivered to key listeners. The back key (Escape on the
 /// desktop and in the browser, Back on the phone) is 6. Key events carry no
-/// modifiers: the undo chord (Ctrl+Z, Cmd+Z on a Mac) has a code of its own.
+/// modifiers, with two exceptions: the undo chord (Ctrl+Z, Cmd+Z on a Mac)
+/// has a code of its own, and Tab and the arrows carry Shift as KEY_SHIFT
+/// or'ed into their code (Shift+Tab goes back, a shifted arrow takes a small
+/// step). The arrows repeat while held: each repeat is one more press.
 enum KeyCode : int {
     KEY_NONE = 0,
     KEY_BACK = 6,
@@ -31,10 +36,19 @@ enum KeyCode : int {
     KEY_DELETE = 23,
     KEY_ENTER = 35,
     KEY_SPACE = 59,
+    KEY_TAB = 60,
+    KEY_LEFT = 61,
+    KEY_RIGHT = 62,
+    KEY_UP = 63,
+    KEY_DOWN = 64,
     KEY_T = 143,
     KEY_U = 144,
     KEY_UNDO = 200,
+    KEY_SHIFT = 0x1000,  // a flag, never a code alone
 };
+
+/// The code without KEY_SHIFT.
+inline int keyWithoutShift(int keyCode) { return keyCode & ~KEY_SHIFT; }
 
 class Touch {
 public:
@@ -114,8 +128,16 @@ public:
     void dispatchTouchMoved(int id, const Vec2& location);
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
+    /// A key goes first to the focus (engine/focus.h); one it takes, press and release, no listener hears.
     void dispatchKeyPressed(int keyCode);
     void dispatchKeyReleased(int keyCode);
+
+    /// A tap (began, then ended) at `location`, as a finger's, that leaves the focus ring shown: the focus's press.
+    void tapAt(const Vec2& location);
+    /// The keyboard's focus over the running scene.
+    Focus& getFocus();
+    /// The registered focus listeners, in order of adding.
+    std::vector<EventListenerFocus*> focusListeners() const;
 
 private:
     struct Impl;

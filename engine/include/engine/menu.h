@@ -32,11 +32,15 @@ public:
     bool isEnabled() const { return enabled_; }
     /// The button's rectangle in its parent's space.
     Rect rect() const;
+    /// The button's name in the player's words, for the focus order (engine/focus.h): "Pause".
+    void setFocusName(std::string name) { focusName_ = std::move(name); }
+    const std::string& getFocusName() const { return focusName_; }
 
     MenuItem();
 
 protected:
     Callback callback_;
+    std::string focusName_;
     bool selected_ = false;
     bool enabled_ = true;
 };

@@ -48,6 +48,8 @@ public:
     /// Moves the container to the bottom end (y = 0) over `seconds`; with
     /// `attenuated` the motion decelerates.
     void scrollToBottom(float seconds, bool attenuated);
+    /// Moves the container to `y` (kept within the content) over `seconds`, as scrollToBottom does.
+    void scrollTo(float y, float seconds, bool attenuated);
     bool isAutoScrolling() const { return autoScrolling_; }
 
     void addEventListener(EventCallback callback) { callback_ = std::move(callback); }

@@ -9,6 +9,7 @@
 
 #include "engine/director.h"
 #include "engine/event.h"
+#include "key_table.h"
 
 namespace engine {
 
@@ -63,6 +64,16 @@ bool ScriptDriver::parse(std::istream& in, Script& script, std::string& error) {
             if (!(words >> c.point.x >> c.point.y)) return fail(verb + " needs X and Y");
         } else if (verb == "back") {
             c.kind = Command::Kind::Back;
+        } else if (verb == "key") {
+            // The names the desktop's key table takes, so a script presses keys as a keyboard does.
+            std::string name;
+            if (!(words >> name)) return fail("key needs a name (Tab, Enter, Space, Escape, Up, Down, Left, Right)");
+            const bool shift = name.rfind("shift+", 0) == 0;
+            const std::string bare = shift ? name.substr(6) : name;
+            const int code = keyCodeForName(bare, false, shift);
+            if (code == KEY_NONE) return fail("unknown key \"" + name + "\"");
+            c.kind = Command::Kind::Key;
+            c.name = static_cast<uint32_t>(code);
         } else if (verb == "screenshot") {
             c.kind = Command::Kind::Screenshot;
             // A name in double quotes may hold spaces; an empty one names no file.
@@ -141,6 +152,10 @@ void ScriptDriver::beforeFrame(uint64_t frame) {
             case Command::Kind::Back:
                 events->dispatchKeyPressed(KEY_BACK);
                 events->dispatchKeyReleased(KEY_BACK);
+                break;
+            case Command::Kind::Key:
+                events->dispatchKeyPressed(static_cast<int>(c.name));
+                events->dispatchKeyReleased(static_cast<int>(c.name));
                 break;
             case Command::Kind::Screenshot: requestScreenshot(script_.file(c)); break;
             case Command::Kind::Quit: next_ = commands.size(); return;

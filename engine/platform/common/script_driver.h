@@ -6,6 +6,8 @@
 //   <frame> move X Y
 //   <frame> up X Y
 //   <frame> back          the back key (pressed and released)
+//   <frame> key NAME      a key pressed and released: Tab, Enter, Space, Escape,
+//                         Up, Down, Left, Right, or shift+ one of them
 //   <frame> screenshot FILE   (in double quotes when it holds spaces)
 //   <frame> quit
 //
@@ -36,8 +38,8 @@ public:
     struct Command {
         uint64_t frame = 0;
         Vec2 point;
-        uint32_t name = 0;  // a screenshot's: its index in Script::names
-        enum class Kind : uint8_t { Down, Move, Up, Back, Screenshot, Quit } kind = Kind::Quit;
+        uint32_t name = 0;  // a screenshot's: its index in Script::names; a key's: its code
+        enum class Kind : uint8_t { Down, Move, Up, Back, Key, Screenshot, Quit } kind = Kind::Quit;
     };
     static_assert(sizeof(Command) == 24, "kept compact: a script may hold millions");
     /// A parsed script: its commands in frame order and the screenshots' file names.

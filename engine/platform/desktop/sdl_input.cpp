@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 bool commandHeld(const SDL_KeyboardEvent& key) { return (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0; }
+bool shiftHeld(const SDL_KeyboardEvent& key) { return (key.keysym.mod & KMOD_SHIFT) != 0; }
 
 }  // namespace
 
@@ -51,12 +52,13 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT) finger_.up(pixels(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
-            if (const int code = keys_.pressed(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key));
-                code != KEY_NONE && !e.key.repeat)
+            if (const int code = keys_.pressed(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key), shiftHeld(e.key));
+                code != KEY_NONE && (!e.key.repeat || keyRepeats(code)))
                 events->dispatchKeyPressed(code);
             break;
         case SDL_KEYUP:
-            if (const int code = keys_.released(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key)); code != KEY_NONE)
+            if (const int code = keys_.released(SDL_GetKeyName(e.key.keysym.sym), commandHeld(e.key), shiftHeld(e.key));
+                code != KEY_NONE)
                 events->dispatchKeyReleased(code);
             break;
         default: break;

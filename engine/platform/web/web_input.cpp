@@ -53,14 +53,14 @@ EM_JS(void, js_input_player_active, (), { Module.playerActive = true; });
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const bool command = e->ctrlKey || e->metaKey;
-    const int code =
-        type == EMSCRIPTEN_EVENT_KEYDOWN ? gKeys.pressed(e->key, command) : gKeys.released(e->key, command);
+    const int code = type == EMSCRIPTEN_EVENT_KEYDOWN ? gKeys.pressed(e->key, command, e->shiftKey)
+                                                      : gKeys.released(e->key, command, e->shiftKey);
     if (code == KEY_NONE) return EM_FALSE;
     js_input_player_active();
     if (gHeld) return EM_TRUE;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        if (!e->repeat) events->dispatchKeyPressed(code);
+        if (!e->repeat || keyRepeats(code)) events->dispatchKeyPressed(code);
     } else {
         events->dispatchKeyReleased(code);
     }

@@ -6,6 +6,7 @@
 
 #include "core/director_access.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -182,6 +183,7 @@ void Director::mainLoop(float dt) {
     const Size win = getWinSize();
     renderer_->setProjection(Mat4::ortho(0, win.width, 0, win.height, -1024, 1024));
     if (runningScene_) runningScene_->visit(*renderer_, Mat4::identity(), 0);
+    dispatcher_->getFocus().draw(*renderer_);
     if (device_) {
         const Size px = getWinSizeInPixels();
         if (view_) {

@@ -6,6 +6,7 @@
 
 #include "engine/director.h"
 #include "engine/event.h"
+#include "engine/focus.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -73,6 +74,9 @@ struct EventDispatcher::Impl {
     std::vector<RefPtr<EventListener>> listeners;             // in order of adding
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimed;  // of the current touch, topmost first
     Touch touch;
+    Focus focus;
+    std::vector<int> keysTaken;  // pressed keys the focus took: their releases are its too
+    bool tapping = false;        // the focus's own tap, not a player's touch
 
     // Takes matching listeners out; they are released only once the list is
     // consistent again (a release may destroy a node that comes back here).
@@ -131,6 +135,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     // transition) is cancelled for whoever still holds it.
     if (!impl_->claimed.empty()) dispatchTouchCancelled(impl_->touch.getId(), impl_->touch.getLocation());
     if (inputBlocked()) return;
+    if (!impl_->tapping) impl_->focus.touched();
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
 
@@ -188,11 +193,39 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchKeyPressed(int keyCode) {
+    if (inputBlocked()) return;
+    if (impl_->focus.keyPressed(keyCode)) {
+        impl_->keysTaken.push_back(keyCode);
+        return;
+    }
     dispatchKey(impl_->listeners, keyCode, &EventListenerKeyboard::onKeyPressed);
 }
 
 void EventDispatcher::dispatchKeyReleased(int keyCode) {
+    if (auto it = std::find(impl_->keysTaken.begin(), impl_->keysTaken.end(), keyCode); it != impl_->keysTaken.end()) {
+        // Every taken press of the key is released at once (a held arrow's repeats).
+        std::erase(impl_->keysTaken, keyCode);
+        return;
+    }
     dispatchKey(impl_->listeners, keyCode, &EventListenerKeyboard::onKeyReleased);
+}
+
+void EventDispatcher::tapAt(const Vec2& location) {
+    impl_->tapping = true;
+    dispatchTouchBegan(0, location);
+    dispatchTouchEnded(0, location);
+    impl_->tapping = false;
+}
+
+Focus& EventDispatcher::getFocus() { return impl_->focus; }
+
+std::vector<EventListenerFocus*> EventDispatcher::focusListeners() const {
+    std::vector<EventListenerFocus*> found;
+    for (const auto& l : impl_->listeners) {
+        if (auto* focus = dynamic_cast<EventListenerFocus*>(l.get()); focus && listening(*focus))
+            found.push_back(focus);
+    }
+    return found;
 }
 
 }  // namespace engine

@@ -90,9 +90,13 @@ void ScrollView::moveContainerTo(float y) {
 }
 
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
+    scrollTo(std::max(0.0f, minY()), seconds, attenuated);
+}
+
+void ScrollView::scrollTo(float y, float seconds, bool attenuated) {
     velocity_ = 0;
     autoFrom_ = container_->getPositionY();
-    autoTo_ = std::max(0.0f, minY());
+    autoTo_ = std::clamp(y, minY(), std::max(0.0f, minY()));
     autoTime_ = reducedMotion() ? 0.0f : seconds;
     autoElapsed_ = 0;
     autoAttenuated_ = attenuated;
