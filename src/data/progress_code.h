@@ -1,5 +1,5 @@
 // A player's progress as a short checked code, to carry it to another device
-// (a link ends "#progress=CODE"). It holds the spec's progress only: the
+// (a link ends "#progress=CODE"). It holds the saved progress only: the
 // unlock mark, each level spot's stars and bought answers. The gems are not
 // carried (bringing a code in counts them by its gains, progress_bring.h),
 // nor the gate cost (it follows from the unlock mark), the best score, the
